@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Engine {
+
+namespace detail {
+// Shared between an object and the Refs that watch it; freed when both are gone.
+struct LifeToken {
+    std::uint32_t watchers = 0;
+    bool alive = true;
+};
+} // namespace detail
+
+// Base of everything a Ref can point at (game objects and components).
+// Not copyable: identity matters, and scenes own these through unique_ptr.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    // The token Refs share; created on first use so untracked objects cost nothing.
+    detail::LifeToken* Token() const;
+
+private:
+    mutable detail::LifeToken* token = nullptr;
+};
+
+} // namespace Engine

@@ -1,0 +1,263 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine {
+
+namespace {
+Scene* activeScene = nullptr;
+}
+
+Scene::Scene(std::uint64_t randomSeed)
+    : random(randomSeed), tweens(std::make_unique<TweenManager>(*this)),
+      routines(std::make_unique<RoutineScheduler>(*this)) {
+    if (!activeScene) activeScene = this;
+}
+
+Scene::~Scene() {
+    tearingDown = true;
+    // Hooks run while tearing down may create objects; keep going until none is left.
+    for (int pass = 0; pass < 16 && !objects.empty(); ++pass) {
+        std::vector<Ref<GameObject>> doomed;
+        for (auto* root : roots) doomed.emplace_back(root->GetGameObject());
+        for (auto& ref : doomed)
+            if (auto* go = ref.Get()) DestroyObjectNow(*go);
+    }
+    routines.reset();
+    tweens.reset();
+    objects.clear();
+    if (activeScene == this) activeScene = nullptr;
+}
+
+Scene* Scene::Active() { return activeScene; }
+void Scene::MakeActive() { activeScene = this; }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& go = *owned;
+    go.sceneIndex = objects.size();
+    objects.push_back(std::move(owned));
+    go.transform = &go.AddComponent<Transform>();
+    go.transform->parent = parent;
+    (parent ? parent->children : roots).push_back(go.transform);
+    if (batchDepth > 0) {
+        go.deferred = true;
+        batchObjects.emplace_back(go);
+    } else {
+        go.RefreshActive();
+    }
+    return go;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyQueued) return;
+    object.destroyQueued = true;
+    destroyObjects.emplace_back(object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (&component == component.gameObject->transform) {
+        assert(false && "a Transform goes with its object: destroy the GameObject");
+        return;
+    }
+    if (component.destroyQueued) return;
+    component.destroyQueued = true;
+    destroyComponents.emplace_back(component);
+}
+
+void Scene::UnloadAll() {
+    const std::vector<Transform*> rootsNow = roots;
+    for (auto* root : rootsNow)
+        if (!root->GetGameObject().KeepAlive()) Destroy(root->GetGameObject());
+    FlushDestroyed();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (auto* root : roots) {
+        root->GetGameObject().VisitSubtree(false, [&](const GameObject& go) {
+            if (go.Name() == name) found = const_cast<GameObject*>(&go);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+PreferenceStore& Scene::Preferences() {
+    if (preferences) return *preferences;
+    if (!fallbackPreferences) fallbackPreferences = std::make_unique<MemoryPreferenceStore>();
+    return *fallbackPreferences;
+}
+
+void Scene::Tick(float deltaTime, float unscaledDeltaTime) {
+    ++time.frameCount;
+    time.deltaTime = deltaTime;
+    time.unscaledDeltaTime = unscaledDeltaTime;
+    time.time += deltaTime;
+    time.unscaledTime += unscaledDeltaTime;
+
+    RunStarts();
+    RunUpdates(updateList, false);
+    routines->Step();
+    tweens->Step(deltaTime, unscaledDeltaTime);
+    RunUpdates(lateUpdateList, true);
+    FlushDestroyed();
+    CompactTickLists();
+}
+
+void Scene::Register(Component& c) {
+    if (c.wantsUpdate && c.updateSlot < 0) {
+        c.updateSlot = static_cast<std::int32_t>(updateList.size());
+        updateList.push_back(&c);
+    }
+    if (c.wantsLateUpdate && c.lateUpdateSlot < 0) {
+        c.lateUpdateSlot = static_cast<std::int32_t>(lateUpdateList.size());
+        lateUpdateList.push_back(&c);
+    }
+}
+
+void Scene::Unregister(Component& c) {
+    // Leave a hole: the lists may be mid-walk. Holes are squeezed out at the end of the frame.
+    if (c.updateSlot >= 0) {
+        updateList[static_cast<std::size_t>(c.updateSlot)] = nullptr;
+        c.updateSlot = -1;
+        ++tickHoles;
+    }
+    if (c.lateUpdateSlot >= 0) {
+        lateUpdateList[static_cast<std::size_t>(c.lateUpdateSlot)] = nullptr;
+        c.lateUpdateSlot = -1;
+        ++tickHoles;
+    }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.startQueued || c.started) return;
+    c.startQueued = true;
+    startQueue.emplace_back(c);
+}
+
+void Scene::RunStarts() {
+    // Indexed walk: a Start may add components whose Start belongs to this frame too.
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i].Get();
+        if (!c) continue;
+        c->startQueued = false;
+        if (c->started || !c->live) continue;
+        c->started = true;
+        c->Start();
+    }
+    startQueue.clear();
+}
+
+void Scene::RunUpdates(std::vector<Component*>& list, bool late) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+void Scene::CompactTickLists() {
+    if (tickHoles == 0) return;
+    auto squeeze = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
+        std::size_t out = 0;
+        for (auto* c : list) {
+            if (!c) continue;
+            c->*slot = static_cast<std::int32_t>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
+    };
+    squeeze(updateList, &Component::updateSlot);
+    squeeze(lateUpdateList, &Component::lateUpdateSlot);
+    tickHoles = 0;
+}
+
+void Scene::FlushDestroyed() {
+    // OnDestroy may ask for more destruction; those go in the same flush.
+    while (!destroyComponents.empty() || !destroyObjects.empty()) {
+        std::swap(destroyComponents, destroyComponentsSpare);
+        for (auto& ref : destroyComponentsSpare)
+            if (auto* c = ref.Get()) DestroyComponentNow(*c);
+        destroyComponentsSpare.clear();
+        std::swap(destroyObjects, destroyObjectsSpare);
+        for (auto& ref : destroyObjectsSpare)
+            if (auto* go = ref.Get()) DestroyObjectNow(*go);
+        destroyObjectsSpare.clear();
+    }
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    GameObject& go = *c.gameObject;
+    go.DeactivateComponent(c, true);
+    if (c.awoken) c.OnDestroy();
+    auto it = std::find_if(go.components.begin(), go.components.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.components.end()) go.components.erase(it);
+}
+
+void Scene::DestroyObjectNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    root.VisitSubtree(true, [&](const GameObject& go) {
+        subtree.push_back(const_cast<GameObject*>(&go));
+        return true;
+    });
+    for (auto* go : subtree) {
+        go->destroyQueued = true;
+        const bool wasActive = go->activeInHierarchy;
+        go->activeInHierarchy = false;
+        if (wasActive)
+            for (std::size_t i = 0; i < go->components.size(); ++i) go->DeactivateComponent(*go->components[i], true);
+    }
+    for (auto* go : subtree)
+        for (std::size_t i = 0; i < go->components.size(); ++i)
+            if (go->components[i]->awoken) go->components[i]->OnDestroy();
+
+    auto& siblings = root.transform->Siblings();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), root.transform));
+    root.transform->parent = nullptr;
+    // Children first, so that no object outlives the parent its transform points at.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* go = *it;
+        const std::size_t index = go->sceneIndex;
+        std::unique_ptr<GameObject> owned = std::move(objects[index]);
+        if (index + 1 != objects.size()) {
+            objects[index] = std::move(objects.back());
+            objects[index]->sceneIndex = index;
+        }
+        objects.pop_back();
+        owned.reset();
+    }
+}
+
+Scene::LifecycleBatch::LifecycleBatch(Scene& owner) : scene(owner) { ++scene.batchDepth; }
+
+Scene::LifecycleBatch::~LifecycleBatch() {
+    if (--scene.batchDepth > 0) return;
+    std::vector<Ref<GameObject>> built;
+    built.swap(scene.batchObjects);
+    for (auto& ref : built)
+        if (auto* go = ref.Get()) go->deferred = false;
+    // Parents before children: refreshing a batch root walks its whole subtree.
+    for (auto& ref : built) {
+        GameObject* go = ref.Get();
+        if (!go) continue;
+        Transform* parent = go->transform->Parent();
+        const bool parentInBatch =
+            parent && std::any_of(built.begin(), built.end(),
+                                  [&](const Ref<GameObject>& r) { return r.Get() == &parent->GetGameObject(); });
+        if (!parentInBatch) go->RefreshActive();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class TweenManager;
+class RoutineScheduler;
+class PreferenceStore;
+class MemoryPreferenceStore;
+
+// Owns every object of one game world and runs its frames. One Tick is one
+// frame, always in this order:
+//   1. clocks advance;
+//   2. pending Starts (including those of components a Start adds);
+//   3. Update, of components live and started when the phase began;
+//   4. routines, then 5. tweens (both only those created in an earlier frame);
+//   6. LateUpdate;
+//   7. end of frame: objects and components whose destruction was asked are
+//      destroyed (OnDisable, OnDestroy), and Refs to them read as empty.
+// Everything runs on the calling thread.
+class Scene {
+public:
+    explicit Scene(std::uint64_t randomSeed = 0x5EED'F1E5ULL);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that scene singletons live in: the first one constructed, or
+    // the last one made active. nullptr when there is none.
+    static Scene* Active();
+    void MakeActive();
+
+    // A new object, active, at the root or under parent (keeping a local pose
+    // of identity).
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Destruction takes effect at the end of the current frame; the object (with
+    // its subtree) or component can be used until then. Asking twice is harmless.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Destroys every root object not marked KeepAlive, at once (a scene load).
+    void UnloadAll();
+
+    // The first component of type T on an active object, depth first over the
+    // roots in order; nullptr when there is none.
+    template <class T>
+    T* FindFirstObjectOfType() const {
+        for (auto* root : roots)
+            if (T* found = root->GetGameObject().GetComponentInChildren<T>(false)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> all;
+        for (auto* root : roots)
+            for (T* found : root->GetGameObject().GetComponentsInChildren<T>(false)) all.push_back(found);
+        return all;
+    }
+    // The first active object with this name, depth first; nullptr when none.
+    GameObject* Find(std::string_view name) const;
+
+    // One frame with the given game and real deltas (seconds).
+    void Tick(float deltaTime, float unscaledDeltaTime);
+    // One frame of real time unscaledDeltaTime; game time advances by it times the time scale.
+    void Tick(float unscaledDeltaTime) { Tick(unscaledDeltaTime * time.timeScale, unscaledDeltaTime); }
+
+    const Time& GetTime() const { return time; }
+    void SetTimeScale(float scale) { time.timeScale = scale < 0.0f ? 0.0f : scale; }
+    Random& GetRandom() { return random; }
+    TweenManager& Tweens() { return *tweens; }
+    RoutineScheduler& Routines() { return *routines; }
+
+    // The persistent store for saved values. Until one is set, an in-memory
+    // store stands in (tests, headless runs).
+    PreferenceStore& Preferences();
+    void SetPreferences(PreferenceStore* store) { preferences = store; }
+
+    std::size_t ObjectCount() const { return objects.size(); }
+    const std::vector<Transform*>& Roots() const { return roots; }
+
+    // While one lives, objects created in this scene wait with Awake and
+    // OnEnable until the outermost batch ends, so that a spawned tree is whole
+    // before its first hook runs.
+    class LifecycleBatch {
+    public:
+        explicit LifecycleBatch(Scene& scene);
+        ~LifecycleBatch();
+        LifecycleBatch(const LifecycleBatch&) = delete;
+        LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+
+    private:
+        Scene& scene;
+    };
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void RunUpdates(std::vector<Component*>& list, bool late);
+    void FlushDestroyed();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void CompactTickLists();
+
+    Time time;
+    Random random;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Transform*> roots;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateUpdateList;
+    std::size_t tickHoles = 0;
+    std::vector<Ref<GameObject>> destroyObjects, destroyObjectsSpare;
+    std::vector<Ref<Component>> destroyComponents, destroyComponentsSpare;
+    int batchDepth = 0;
+    std::vector<Ref<GameObject>> batchObjects;
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<RoutineScheduler> routines;
+    PreferenceStore* preferences = nullptr;
+    std::unique_ptr<MemoryPreferenceStore> fallbackPreferences;
+    bool tearingDown = false;
+};
+
+} // namespace Engine

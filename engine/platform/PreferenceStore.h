@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// The persistent key-value store behind every saved value. One key holds one
+// kind at a time: writing another kind replaces the value, and reading a key
+// through another kind than it holds returns the caller's default.
+// Implementations: SqlitePreferenceStore (desktop), MemoryPreferenceStore
+// (tests, and a fallback when no data directory can be used).
+class PreferenceStore {
+public:
+    enum class Kind { NONE, INTEGER, FLOAT, STRING };
+
+    virtual ~PreferenceStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+    // The kind the key holds now, NONE when absent.
+    virtual Kind KindOf(std::string_view key) const = 0;
+    bool HasKey(std::string_view key) const { return KindOf(key) != Kind::NONE; }
+
+    // Writes are durable when the call returns. A failed write (disk full,
+    // read-only folder) logs one line and returns false; what was stored
+    // before is left intact.
+    virtual bool SetInt(std::string_view key, int value) = 0;
+    virtual bool SetFloat(std::string_view key, float value) = 0;
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    // Removes the key; absent keys are fine.
+    virtual bool DeleteKey(std::string_view key) = 0;
+};
+
+} // namespace Engine
