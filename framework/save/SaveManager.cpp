@@ -1,0 +1,57 @@
+#include "framework/save/SaveManager.h"
+
+#include "engine/core/Format.h"
+
+namespace Tamber::Save {
+
+namespace {
+std::string Stored(std::string_view key) { return SaveManager::Instance().nameProject + std::string(key); }
+Engine::PreferenceStore& StoreOf() { return SaveManager::Instance().GetScene().Preferences(); }
+} // namespace
+
+std::string SaveManager::GetKeyProject() { return Instance().nameProject; }
+
+int SaveManager::GetKey(std::string_view _key, int _defaultValue) { return StoreOf().GetInt(Stored(_key), _defaultValue); }
+
+float SaveManager::GetKey(std::string_view _key, float _defaultValue) {
+    return StoreOf().GetFloat(Stored(_key), _defaultValue);
+}
+
+std::string SaveManager::GetKey(std::string_view _key, const std::string& _defaultValue) {
+    return StoreOf().GetString(Stored(_key), _defaultValue);
+}
+
+std::string SaveManager::GetKey(std::string_view _key, const char* _defaultValue) {
+    return StoreOf().GetString(Stored(_key), _defaultValue ? _defaultValue : "");
+}
+
+bool SaveManager::GetKey(std::string_view _key, bool _defaultValue) {
+    const int stored = StoreOf().GetInt(Stored(_key), -1);
+    if (stored == -1) return _defaultValue;
+    return stored == 1;
+}
+
+glm::vec3 SaveManager::GetKey(std::string_view _key, const glm::vec3& _defaultValue) {
+    const std::string stored = Stored(_key);
+    Engine::PreferenceStore& store = StoreOf();
+    return {store.GetFloat(stored + "X", _defaultValue.x), store.GetFloat(stored + "Y", _defaultValue.y),
+            store.GetFloat(stored + "Z", _defaultValue.z)};
+}
+
+bool SaveManager::HasKey(std::string_view _key) { return StoreOf().HasKey(Stored(_key)); }
+
+void SaveManager::DeleteKey(std::string_view _key) { StoreOf().DeleteKey(Stored(_key)); }
+
+void SaveManager::EditorDeleteKey(std::string_view _key) {
+    const std::string stored = nameProject + std::string(_key);
+    if (!Store().HasKey(stored)) {
+        Engine::Log::Debug("Такого ключа не существует");
+        return;
+    }
+    Store().DeleteKey(stored);
+    Engine::Log::Debug("Ключ удалён");
+}
+
+std::string SaveManager::FloatText(float value) { return Engine::FormatFloat(value); }
+
+} // namespace Tamber::Save
