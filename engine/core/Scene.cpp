@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
 
@@ -28,6 +30,7 @@ Scene::~Scene() {
         for (auto& ref : doomed)
             if (auto* go = ref.Get()) DestroyObjectNow(*go);
     }
+    events.reset();
     routines.reset();
     tweens.reset();
     objects.clear();
@@ -89,6 +92,16 @@ GameObject* Scene::Find(std::string_view name) const {
     return found;
 }
 
+EventSystem& Scene::Events() {
+    if (!events) events = std::make_unique<EventSystem>(*this);
+    return *events;
+}
+
+Platform& Scene::GetPlatform() {
+    if (!platform) platform = std::make_unique<Platform>();
+    return *platform;
+}
+
 PreferenceStore& Scene::Preferences() {
     if (preferences) return *preferences;
     if (!fallbackPreferences) fallbackPreferences = std::make_unique<MemoryPreferenceStore>();
@@ -102,6 +115,7 @@ void Scene::Tick(float deltaTime, float unscaledDeltaTime) {
     time.time += deltaTime;
     time.unscaledTime += unscaledDeltaTime;
 
+    if (events) events->Process();
     RunStarts();
     RunUpdates(updateList, false);
     routines->Step();

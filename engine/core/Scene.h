@@ -17,12 +17,14 @@ namespace Engine {
 
 class TweenManager;
 class RoutineScheduler;
+class EventSystem;
+class Platform;
 class PreferenceStore;
 class MemoryPreferenceStore;
 
 // Owns every object of one game world and runs its frames. One Tick is one
 // frame, always in this order:
-//   1. clocks advance;
+//   1. clocks advance, then queued pointer input is dispatched to the UI;
 //   2. pending Starts (including those of components a Start adds);
 //   3. Update, of components live and started when the phase began;
 //   4. routines, then 5. tweens (both only those created in an earlier frame);
@@ -80,6 +82,11 @@ public:
     Random& GetRandom() { return random; }
     TweenManager& Tweens() { return *tweens; }
     RoutineScheduler& Routines() { return *routines; }
+    // Pointer input and UI event dispatch; made on first use.
+    EventSystem& Events();
+    // Screen, safe area, system text, application id, links. Set by the app
+    // (and by tests); defaults describe a 1080 x 1920 screen without cut-outs.
+    Platform& GetPlatform();
 
     // The persistent store for saved values. Until one is set, an in-memory
     // store stands in (tests, headless runs).
@@ -132,6 +139,8 @@ private:
     std::vector<Ref<GameObject>> batchObjects;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<RoutineScheduler> routines;
+    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<Platform> platform;
     PreferenceStore* preferences = nullptr;
     std::unique_ptr<MemoryPreferenceStore> fallbackPreferences;
     bool tearingDown = false;
