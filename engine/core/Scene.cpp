@@ -40,12 +40,15 @@ Scene::~Scene() {
 Scene* Scene::Active() { return activeScene; }
 void Scene::MakeActive() { activeScene = this; }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+GameObject& Scene::NewObject(std::string name) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.sceneIndex = objects.size();
     objects.push_back(std::move(owned));
-    go.transform = &go.AddComponent<Transform>();
+    return go;
+}
+
+void Scene::PlaceObject(GameObject& go, Transform* parent) {
     go.transform->parent = parent;
     (parent ? parent->children : roots).push_back(go.transform);
     if (batchDepth > 0) {
@@ -54,7 +57,6 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     } else {
         go.RefreshActive();
     }
-    return go;
 }
 
 void Scene::Destroy(GameObject& object) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,8 +46,16 @@ public:
     void MakeActive();
 
     // A new object, active, at the root or under parent (keeping a local pose
-    // of identity).
-    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // of identity). TransformType picks the kind of transform it carries
+    // (UI objects use RectTransform).
+    template <class TransformType = Transform>
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr) {
+        static_assert(std::is_base_of_v<Transform, TransformType>, "objects carry a Transform");
+        GameObject& go = NewObject(std::move(name));
+        go.transform = &go.AddComponent<TransformType>();
+        PlaceObject(go, parent);
+        return go;
+    }
     // Destruction takes effect at the end of the current frame; the object (with
     // its subtree) or component can be used until then. Asking twice is harmless.
     void Destroy(GameObject& object);
@@ -115,6 +124,8 @@ private:
     friend class Transform;
     friend class Component;
 
+    GameObject& NewObject(std::string name);
+    void PlaceObject(GameObject& go, Transform* parent);
     void Register(Component& c);
     void Unregister(Component& c);
     void QueueStart(Component& c);
