@@ -35,7 +35,7 @@ bool ParseCount(const char* text, long& out) {
     return errno == 0 && end != text && *end == '\0' && out >= 0 && out <= 100'000'000;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string dataDir;
@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
         return Fail("unknown option \"" + arg + "\"");
     }
 
-    Engine::Log::SetSink([](std::string_view line) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    Engine::Log::SetSink(
+        [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
     if (dataDir.empty()) dataDir = Engine::DefaultDataDirectory();
     std::string error;
     if (dataDir.empty() || !Engine::EnsureDirectory(dataDir, &error)) {
@@ -84,7 +83,7 @@ int main(int argc, char** argv) {
     std::printf("Fireworks Workshop: engine preview, no game window yet.\n");
     std::printf("  save store:  %s\n", storePath.c_str());
     std::printf("  money saved: %d\n", Tamber::Save::SaveManager::GetKey("Money", 0));
-    std::printf("  ran %ld frames, %.2f s of game time, %zu objects in the scene\n", frames,
-                scene.GetTime().time, scene.ObjectCount());
+    std::printf("  ran %ld frames, %.2f s of game time, %zu objects in the scene\n", frames, scene.GetTime().time,
+                scene.ObjectCount());
     return 0;
 }

@@ -20,16 +20,18 @@ void Component::SetEnabled(bool value) {
         gameObject->DeactivateComponent(*this, false);
 }
 
-} // namespace Engine
+}  // namespace Engine
 
 #include "engine/routine/RoutineScheduler.h"
 
 namespace Engine {
 
-RoutineHandle Component::StartRoutine(Routine&& routine) { return GetScene().Routines().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine&& routine) {
+    return GetScene().Routines().Start(*this, std::move(routine));
+}
 void Component::StopRoutine(const RoutineHandle& handle) { GetScene().Routines().Stop(handle); }
 void Component::StopAllRoutines() {
     if (routineCount > 0) GetScene().Routines().StopAll(*this);
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -58,7 +58,7 @@ private:
     GameObject* gameObject = nullptr;
     bool enabled = true;
     bool awoken = false;
-    bool live = false; // OnEnable ran and OnDisable has not yet
+    bool live = false;  // OnEnable ran and OnDisable has not yet
     bool started = false;
     bool startQueued = false;
     bool destroyQueued = false;
@@ -69,4 +69,4 @@ private:
     std::uint32_t routineCount = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

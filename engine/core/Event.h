@@ -75,8 +75,8 @@ private:
 
     struct Entry {
         EventToken token;
-        std::uint64_t addedAt;   // invocations started before it was added
-        std::uint64_t removedAt; // invocations started before it was removed
+        std::uint64_t addedAt;    // invocations started before it was added
+        std::uint64_t removedAt;  // invocations started before it was removed
         Handler handler;
     };
 
@@ -93,4 +93,4 @@ private:
     int depth = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -14,4 +14,4 @@ std::string FormatFloat(float value) {
     return buffer;
 }
 
-} // namespace Engine
+}  // namespace Engine

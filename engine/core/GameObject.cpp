@@ -35,7 +35,7 @@ void GameObject::RefreshActive() {
     activeInHierarchy = now;
     // Indexed walks: hooks may add components or children.
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (activeInHierarchy != now) return; // a hook flipped us back; that call did the rest
+        if (activeInHierarchy != now) return;  // a hook flipped us back; that call did the rest
         if (now)
             ActivateComponent(*components[i]);
         else
@@ -67,4 +67,4 @@ void GameObject::DeactivateComponent(Component& c, bool stopRoutines) {
     if (stopRoutines && c.routineCount > 0) scene->Routines().StopAll(c);
 }
 
-} // namespace Engine
+}  // namespace Engine

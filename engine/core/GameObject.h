@@ -113,11 +113,11 @@ private:
     bool activeInHierarchy = false;
     bool destroyQueued = false;
     bool keepAlive = false;
-    bool deferred = false; // built inside a lifecycle batch; hooks wait for its end
+    bool deferred = false;  // built inside a lifecycle batch; hooks wait for its end
     std::size_t sceneIndex = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine
 
 #include "engine/core/Transform.h"
 
@@ -132,4 +132,4 @@ bool GameObject::VisitSubtree(bool includeInactive, F&& visit) const {
     return true;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -9,7 +9,7 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
-} // namespace
+}  // namespace
 
 void Log::Debug(std::string_view line) {
     if (auto& sink = CurrentSink()) sink(line);
@@ -30,4 +30,4 @@ bool ScopedLogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -38,4 +38,4 @@ private:
     Log::Sink previous;
 };
 
-} // namespace Engine
+}  // namespace Engine

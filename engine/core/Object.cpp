@@ -13,4 +13,4 @@ detail::LifeToken* Object::Token() const {
     return token;
 }
 
-} // namespace Engine
+}  // namespace Engine

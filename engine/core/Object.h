@@ -10,7 +10,7 @@ struct LifeToken {
     std::uint32_t watchers = 0;
     bool alive = true;
 };
-} // namespace detail
+}  // namespace detail
 
 // Base of everything a Ref can point at (game objects and components).
 // Not copyable: identity matters, and scenes own these through unique_ptr.
@@ -28,4 +28,4 @@ private:
     mutable detail::LifeToken* token = nullptr;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -15,7 +15,7 @@ std::uint64_t SplitMix(std::uint64_t& state) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-} // namespace
+}  // namespace
 
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t state = seed;
@@ -75,4 +75,4 @@ glm::vec3 Random::OnUnitSphere() {
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -30,4 +30,4 @@ private:
     std::uint32_t s[4];
 };
 
-} // namespace Engine
+}  // namespace Engine

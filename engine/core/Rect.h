@@ -19,4 +19,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-} // namespace Engine
+}  // namespace Engine

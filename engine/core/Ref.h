@@ -17,15 +17,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : ptr(target), token(target ? static_cast<const Object*>(target)->Token() : nullptr) {
-        Watch();
-    }
+    Ref(T* target) : ptr(target), token(target ? static_cast<const Object*>(target)->Token() : nullptr) { Watch(); }
     Ref(T& target) : Ref(&target) {}
     Ref(const Ref& other) : ptr(other.ptr), token(other.token) { Watch(); }
     Ref(Ref&& other) noexcept : ptr(std::exchange(other.ptr, nullptr)), token(std::exchange(other.token, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
     ~Ref() { Unwatch(); }
 
     Ref& operator=(const Ref& other) {
@@ -84,4 +81,4 @@ Ref<T> RefCast(const Ref<U>& ref) {
     return Ref<T>(dynamic_cast<T*>(ref.Get()));
 }
 
-} // namespace Engine
+}  // namespace Engine

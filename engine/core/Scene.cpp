@@ -5,9 +5,9 @@
 
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
@@ -16,7 +16,8 @@ Scene* activeScene = nullptr;
 }
 
 Scene::Scene(std::uint64_t randomSeed)
-    : random(randomSeed), tweens(std::make_unique<TweenManager>(*this)),
+    : random(randomSeed),
+      tweens(std::make_unique<TweenManager>(*this)),
       routines(std::make_unique<RoutineScheduler>(*this)) {
     if (!activeScene) activeScene = this;
 }
@@ -269,11 +270,11 @@ Scene::LifecycleBatch::~LifecycleBatch() {
         GameObject* go = ref.Get();
         if (!go) continue;
         Transform* parent = go->transform->Parent();
-        const bool parentInBatch =
-            parent && std::any_of(built.begin(), built.end(),
-                                  [&](const Ref<GameObject>& r) { return r.Get() == &parent->GetGameObject(); });
+        const bool parentInBatch = parent && std::any_of(built.begin(), built.end(), [&](const Ref<GameObject>& r) {
+                                       return r.Get() == &parent->GetGameObject();
+                                   });
         if (!parentInBatch) go->RefreshActive();
     }
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -157,4 +157,4 @@ private:
     bool tearingDown = false;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -59,9 +59,7 @@ glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
-std::vector<Transform*>& Transform::Siblings() const {
-    return parent ? parent->children : GetScene().roots;
-}
+std::vector<Transform*>& Transform::Siblings() const { return parent ? parent->children : GetScene().roots; }
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parent) return;
@@ -143,4 +141,4 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
     return deg;
 }
 
-} // namespace Engine
+}  // namespace Engine

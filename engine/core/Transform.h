@@ -75,4 +75,4 @@ private:
     std::vector<Transform*> children;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -15,7 +15,7 @@ constexpr std::string_view RawTypeName() {
     auto end = pretty.find_first_of(";]", start);
     return pretty.substr(start, end - start);
 }
-} // namespace detail
+}  // namespace detail
 
 // "Tamber::Save::SaveManager" for Tamber::Save::SaveManager.
 template <class T>
@@ -31,4 +31,4 @@ std::string DottedTypeName() {
     return name;
 }
 
-} // namespace Engine
+}  // namespace Engine

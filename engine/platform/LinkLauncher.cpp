@@ -48,4 +48,4 @@ void SpawnLinkLauncher::Reap(bool wait) {
 #endif
 }
 
-} // namespace Engine
+}  // namespace Engine

@@ -28,4 +28,4 @@ private:
     std::vector<int> children;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -33,8 +33,7 @@ void Platform::SetSafeAreaInsets(float left, float top, float right, float botto
 Rect Platform::SafeArea() const {
     const float w = static_cast<float>(screenWidth) - insetLeft - insetRight;
     const float h = static_cast<float>(screenHeight) - insetTop - insetBottom;
-    if (w <= 0.0f || h <= 0.0f)
-        return {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    if (w <= 0.0f || h <= 0.0f) return {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
     return {insetLeft, insetBottom, w, h};
 }
 
@@ -71,4 +70,4 @@ bool Platform::OpenURL(std::string_view url) {
 
 void Platform::SetLinkLauncher(std::unique_ptr<LinkLauncher> launcher) { linkLauncher = std::move(launcher); }
 
-} // namespace Engine
+}  // namespace Engine

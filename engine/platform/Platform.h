@@ -49,4 +49,4 @@ private:
     std::unique_ptr<LinkLauncher> linkLauncher;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -33,4 +33,4 @@ public:
     virtual bool DeleteKey(std::string_view key) = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

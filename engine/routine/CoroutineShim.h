@@ -11,12 +11,12 @@ namespace Engine::co {
 using std::coroutine_handle;
 using std::suspend_always;
 using std::suspend_never;
-} // namespace Engine::co
+}  // namespace Engine::co
 #else
 #include <experimental/coroutine>
 namespace Engine::co {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
-} // namespace Engine::co
+}  // namespace Engine::co
 #endif

@@ -68,7 +68,7 @@ struct TimedWait {
     }
     void await_resume() const noexcept {}
 };
-} // namespace detail
+}  // namespace detail
 
 // Resumes in the first frame at which `seconds` of game time have passed
 // (never in the frame it was asked in); a time scale of 0 holds it.
@@ -91,4 +91,4 @@ private:
     std::uint64_t id = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

@@ -13,7 +13,7 @@ namespace Engine {
 namespace {
 // Float deltas summed in double land a hair short of round totals.
 constexpr double kWakeSlack = 1e-5;
-} // namespace
+}  // namespace
 
 double detail::RoutineNow(const RoutineScheduler& scheduler, Routine::WaitKind kind) { return scheduler.Now(kind); }
 
@@ -45,7 +45,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
-    ++stepping; // no compaction while the body runs, so `index` stays this entry's
+    ++stepping;  // no compaction while the body runs, so `index` stays this entry's
     entries[index].running = true;
     entries[index].handle.resume();
     // The body may have started routines, so the vector may have moved.
@@ -80,7 +80,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    ++stepping; // hold compaction: Finish must not move entries under this loop
+    ++stepping;  // hold compaction: Finish must not move entries under this loop
     for (auto& entry : entries) {
         if (entry.owner != &owner || !entry.handle) continue;
         if (entry.running)
@@ -121,4 +121,4 @@ void RoutineScheduler::Compact() {
     deadCount = 0;
 }
 
-} // namespace Engine
+}  // namespace Engine

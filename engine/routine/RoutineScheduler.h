@@ -57,4 +57,4 @@ private:
     int stepping = 0;
 };
 
-} // namespace Engine
+}  // namespace Engine

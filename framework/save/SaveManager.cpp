@@ -7,11 +7,13 @@ namespace Tamber::Save {
 namespace {
 std::string Stored(std::string_view key) { return SaveManager::Instance().nameProject + std::string(key); }
 Engine::PreferenceStore& StoreOf() { return SaveManager::Instance().GetScene().Preferences(); }
-} // namespace
+}  // namespace
 
 std::string SaveManager::GetKeyProject() { return Instance().nameProject; }
 
-int SaveManager::GetKey(std::string_view _key, int _defaultValue) { return StoreOf().GetInt(Stored(_key), _defaultValue); }
+int SaveManager::GetKey(std::string_view _key, int _defaultValue) {
+    return StoreOf().GetInt(Stored(_key), _defaultValue);
+}
 
 float SaveManager::GetKey(std::string_view _key, float _defaultValue) {
     return StoreOf().GetFloat(Stored(_key), _defaultValue);
@@ -54,4 +56,4 @@ void SaveManager::EditorDeleteKey(std::string_view _key) {
 
 std::string SaveManager::FloatText(float value) { return Engine::FormatFloat(value); }
 
-} // namespace Tamber::Save
+}  // namespace Tamber::Save

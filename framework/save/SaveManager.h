@@ -19,11 +19,11 @@ class SaveManager : public Singleton<SaveManager> {
 public:
     enum class TypeOfKey : std::int32_t { INTEGER = 0, FLOAT = 1, STRING = 2 };
 
-    TypeOfKey enKeyType = TypeOfKey::INTEGER; // key type chosen in the developer panel
-    bool isBanSave = false;                   // when true, every SetKey is dropped
-    std::string nameProject;                  // the project prefix; empty leaves keys unchanged
-    std::string key;                          // key typed into the developer panel
-    std::string value;                        // value text typed into the developer panel
+    TypeOfKey enKeyType = TypeOfKey::INTEGER;  // key type chosen in the developer panel
+    bool isBanSave = false;                    // when true, every SetKey is dropped
+    std::string nameProject;                   // the project prefix; empty leaves keys unchanged
+    std::string key;                           // key typed into the developer panel
+    std::string value;                         // value text typed into the developer panel
 
     // Registers as the instance and stays across scene loads, or, as a
     // duplicate, removes its own object.
@@ -118,4 +118,4 @@ private:
     static std::string FloatText(float value);
 };
 
-} // namespace Tamber::Save
+}  // namespace Tamber::Save

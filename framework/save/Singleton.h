@@ -30,7 +30,7 @@ void FindOrCreate(Engine::Ref<T>& instance, const char* namePrefix) {
     instance = &component;
     object.SetName(namePrefix + Engine::DottedTypeName<T>());
 }
-} // namespace detail
+}  // namespace detail
 
 // Base of the scene's managers: Instance() is always one live T, the one
 // placed in the scene if there is one, else a new object made on first use.
@@ -79,4 +79,4 @@ private:
     inline static Engine::Ref<T> instance;
 };
 
-} // namespace Tamber::Save
+}  // namespace Tamber::Save

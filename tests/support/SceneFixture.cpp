@@ -23,4 +23,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ignored);
 }
 
-} // namespace TestSupport
+}  // namespace TestSupport

@@ -46,4 +46,4 @@ protected:
     std::unique_ptr<Engine::Scene> scene;
 };
 
-} // namespace TestSupport
+}  // namespace TestSupport

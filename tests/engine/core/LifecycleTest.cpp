@@ -213,4 +213,4 @@ TEST_F(LifecycleTest, SceneTeardownRunsDestroyHooks) {
     EXPECT_EQ(Take(), (Lines{"a:OnDisable", "a:OnDestroy"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
@@ -38,4 +38,4 @@ TEST(Format, ShortestFloatText) {
     EXPECT_EQ(Engine::FormatFloat(1.0f / 3.0f), "0.33333334");
 }
 
-} // namespace
+}  // namespace

@@ -88,4 +88,4 @@ TEST_F(RefTest, RefOutlivingItsSceneReadsEmpty) {
     EXPECT_FALSE(ref);
 }
 
-} // namespace
+}  // namespace

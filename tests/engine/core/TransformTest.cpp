@@ -1,5 +1,5 @@
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "tests/support/SceneFixture.h"
 
@@ -9,8 +9,8 @@ using Engine::Transform;
 
 testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
 }
 
 class TransformTest : public TestSupport::SceneFixture {};
@@ -74,4 +74,4 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
     EXPECT_TRUE(Near(Transform::ToEuler(Transform::FromEuler({-90, 0, 0})), {270, 0, 0}, 1e-2f));
 }
 
-} // namespace
+}  // namespace

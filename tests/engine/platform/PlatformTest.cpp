@@ -94,4 +94,4 @@ TEST(Platform, SafeAreaComesFromInsetsAndFollowsResizes) {
     EXPECT_EQ(platform.SafeArea(), (Engine::Rect{0, 0, 540, 960})) << "insets that leave nothing are ignored";
 }
 
-} // namespace
+}  // namespace

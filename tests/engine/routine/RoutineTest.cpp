@@ -115,4 +115,4 @@ TEST_F(RoutineTest, InactiveOwnerIsRefusedWithOneLogLine) {
     EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -57,9 +57,12 @@ TEST_F(SaveManagerTest, BooleanReadsShareTheIntegerForm) {
         bool expected;
     };
     const Case cases[] = {
-        {"absent, default true", -2, true, true},   {"absent, default false", -2, false, false},
-        {"1 is true", 1, false, true},              {"0 is false", 0, true, false},
-        {"-1 counts as absent", -1, true, true},    {"-1 counts as absent", -1, false, false},
+        {"absent, default true", -2, true, true},
+        {"absent, default false", -2, false, false},
+        {"1 is true", 1, false, true},
+        {"0 is false", 0, true, false},
+        {"-1 counts as absent", -1, true, true},
+        {"-1 counts as absent", -1, false, false},
         {"any other value is false", 2, true, false},
     };
     for (const auto& c : cases) {
@@ -164,4 +167,4 @@ TEST_F(SaveManagerTest, ValuesPersistInTheStoreAcrossRuns) {
     EXPECT_TRUE(SaveManager::GetKey("Tutorial", false));
 }
 
-} // namespace
+}  // namespace

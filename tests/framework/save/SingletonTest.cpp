@@ -7,11 +7,11 @@
 namespace Fireworks {
 // Stands in for a game manager with no scene settings of its own.
 class ItemsDataBase : public Tamber::Save::Singleton<ItemsDataBase> {};
-} // namespace Fireworks
+}  // namespace Fireworks
 
 namespace Tamber::Currency {
 class CurrencyManager : public Tamber::Save::ProtectedSingleton<CurrencyManager> {};
-} // namespace Tamber::Currency
+}  // namespace Tamber::Currency
 
 namespace {
 
@@ -80,4 +80,4 @@ TEST_F(SingletonTest, CreatedSaveManagerRegistersThroughItsOwnAwake) {
     EXPECT_EQ(&SaveManager::Instance(), &made) << "kept across a scene load";
 }
 
-} // namespace
+}  // namespace
