@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build pkg-config g++-12 clang-14
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev libglm-dev
+    libsqlite3-dev libglm-dev libstb-dev fonts-dejavu-core
 )
 
 install_missing() {
