@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -32,6 +33,7 @@ Scene::~Scene() {
             if (auto* go = ref.Get()) DestroyObjectNow(*go);
     }
     events.reset();
+    assets.reset();
     routines.reset();
     tweens.reset();
     objects.clear();
@@ -100,6 +102,11 @@ EventSystem& Scene::Events() {
     return *events;
 }
 
+AssetLoader& Scene::Assets() {
+    if (!assets) assets = std::make_unique<AssetLoader>(*this);
+    return *assets;
+}
+
 Platform& Scene::GetPlatform() {
     if (!platform) platform = std::make_unique<Platform>();
     return *platform;
@@ -121,6 +128,7 @@ void Scene::Tick(float deltaTime, float unscaledDeltaTime) {
     if (events) events->Process();
     RunStarts();
     RunUpdates(updateList, false);
+    if (assets) assets->Step();
     routines->Step();
     tweens->Step(deltaTime, unscaledDeltaTime);
     RunUpdates(lateUpdateList, true);

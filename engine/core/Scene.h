@@ -19,6 +19,7 @@ namespace Engine {
 class TweenManager;
 class RoutineScheduler;
 class EventSystem;
+class AssetLoader;
 class Platform;
 class PreferenceStore;
 class MemoryPreferenceStore;
@@ -28,9 +29,10 @@ class MemoryPreferenceStore;
 //   1. clocks advance, then queued pointer input is dispatched to the UI;
 //   2. pending Starts (including those of components a Start adds);
 //   3. Update, of components live and started when the phase began;
-//   4. routines, then 5. tweens (both only those created in an earlier frame);
-//   6. LateUpdate;
-//   7. end of frame: objects and components whose destruction was asked are
+//   4. asset loads that are due complete;
+//   5. routines, then 6. tweens (both only those created in an earlier frame);
+//   7. LateUpdate;
+//   8. end of frame: objects and components whose destruction was asked are
 //      destroyed (OnDisable, OnDestroy), and Refs to them read as empty.
 // Everything runs on the calling thread.
 class Scene {
@@ -93,6 +95,8 @@ public:
     RoutineScheduler& Routines() { return *routines; }
     // Pointer input and UI event dispatch; made on first use.
     EventSystem& Events();
+    // The asynchronous template loader; made on first use.
+    AssetLoader& Assets();
     // Screen, safe area, system text, application id, links. Set by the app
     // (and by tests); defaults describe a 1080 x 1920 screen without cut-outs.
     Platform& GetPlatform();
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<RoutineScheduler> routines;
     std::unique_ptr<EventSystem> events;
+    std::unique_ptr<AssetLoader> assets;
     std::unique_ptr<Platform> platform;
     PreferenceStore* preferences = nullptr;
     std::unique_ptr<MemoryPreferenceStore> fallbackPreferences;
