@@ -39,6 +39,8 @@ class Quiet : public Component {};
 
 class LifecycleTest : public TestSupport::SceneFixture {
 protected:
+    // The scene's teardown still writes to `log`, so it must go first.
+    ~LifecycleTest() override { scene.reset(); }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
     std::vector<std::string> log;
 };

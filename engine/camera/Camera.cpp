@@ -1,0 +1,86 @@
+#include "engine/camera/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+
+namespace Engine {
+
+Camera* Camera::Main(const Scene& scene) {
+    Camera* first = nullptr;
+    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        if (camera->isMain) return camera;
+        if (!first) first = camera;
+    }
+    return first;
+}
+
+float Camera::Aspect() const {
+    Platform& platform = GetScene().GetPlatform();
+    return static_cast<float>(platform.ScreenWidth()) / static_cast<float>(platform.ScreenHeight());
+}
+
+Camera::Lens Camera::UsableLens() const {
+    // Scene data may hold nonsense; a degenerate lens would turn every projection into inf or NaN.
+    const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
+    const float nearPlane = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-4f) : 0.3f;
+    const float farPlane =
+        std::isfinite(farClipPlane) ? std::max(farClipPlane, nearPlane * 1.001f + 1e-4f) : nearPlane + 1000.0f;
+    return Lens{std::tan(glm::radians(fov) * 0.5f), Aspect(), nearPlane, farPlane};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const glm::mat3 toCamera = glm::mat3_cast(glm::conjugate(t.Rotation()));
+    glm::mat4 view(toCamera);
+    view[3] = glm::vec4(-(toCamera * t.Position()), 1.0f);
+    // Camera space looks along +z; GL eye space looks along -z.
+    const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    return flipZ * view;
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    const Lens lens = UsableLens();
+    return glm::perspectiveRH_NO(2.0f * std::atan(lens.tanHalfFov), lens.aspect, lens.nearPlane, lens.farPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    // Through the very matrices the renderer draws with, so picking matches the picture.
+    const glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix() * eye;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    Platform& platform = GetScene().GetPlatform();
+    const glm::vec2 size(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
+    const glm::vec2 pixels = (ndc * 0.5f + 0.5f) * size;
+    return {pixels, -eye.z};
+}
+
+glm::vec3 Camera::ScreenToCameraSpace(const glm::vec2& screenPixels, float depth) const {
+    const Lens lens = UsableLens();
+    Platform& platform = GetScene().GetPlatform();
+    const glm::vec2 ndc(2.0f * screenPixels.x / static_cast<float>(platform.ScreenWidth()) - 1.0f,
+                        2.0f * screenPixels.y / static_cast<float>(platform.ScreenHeight()) - 1.0f);
+    return {ndc.x * lens.tanHalfFov * lens.aspect * depth, ndc.y * lens.tanHalfFov * depth, depth};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * ScreenToCameraSpace(glm::vec2(screen), screen.z);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screenPixels) const {
+    const Transform& t = GetTransform();
+    const glm::vec3 onNearPlane = ScreenToCameraSpace(screenPixels, UsableLens().nearPlane);
+    const glm::quat rotation = t.Rotation();
+    return Ray{t.Position() + rotation * onNearPlane, glm::normalize(rotation * onNearPlane)};
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/camera/Ray.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Scene;
+
+// A perspective camera that looks along its transform's Forward() (+Z), with
+// Up() (+Y) up the screen and Right() (+X) to the right; the aspect follows
+// the platform's screen. Scale on the transform is ignored.
+//
+// Matrices are ready for OpenGL as they are: ViewMatrix() maps the world into
+// GL eye space (x right, y up, looking down -Z); it mirrors z, since the world
+// frame (x right, y up, z ahead) is left-handed, so the triangle a viewer sees
+// counter-clockwise in the world is counter-clockwise on screen.
+// ProjectionMatrix() is the usual right-handed GL perspective with depth
+// -1..1 in NDC. Column-major, column vectors: clip = P * V * world.
+//
+// Screen points are pixels with the origin at the bottom-left corner and y up,
+// the same as UI world positions.
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;                             // vertical, degrees; used within [0.01, 179]
+    float nearClipPlane = 0.3f;                            // world units; used no closer than 0.0001
+    float farClipPlane = 1000.0f;                          // world units; used at least a little beyond the near plane
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // RGBA 0..1, what the renderer clears to
+    bool isMain = false;                                   // picked by Main before cameras without the flag
+
+    // The main camera: the first active-and-enabled Camera flagged isMain,
+    // else the first active-and-enabled one (depth first, roots in order);
+    // nullptr when there is none. Do not keep the pointer; keep a Ref.
+    static Camera* Main(const Scene& scene);
+
+    // Screen width over height.
+    float Aspect() const;
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+
+    // x, y: screen pixels; z: distance in front of the camera along Forward(),
+    // in world units (negative behind it, where x and y are mirrored, and
+    // unbounded for a point in the camera's own plane).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    // The inverse: the world point at screen pixels (x, y) and distance z in front.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // The ray from the near plane through screen pixels, unit direction, away
+    // from the camera. Pixels outside the screen give rays outside the view.
+    Ray ScreenPointToRay(const glm::vec2& screenPixels) const;
+
+private:
+    struct Lens {
+        float tanHalfFov;
+        float aspect;
+        float nearPlane;
+        float farPlane;
+    };
+    Lens UsableLens() const;
+    // Camera space (x right, y up, z ahead) of the point at screen pixels and depth.
+    glm::vec3 ScreenToCameraSpace(const glm::vec2& screenPixels, float depth) const;
+};
+
+}  // namespace Engine
