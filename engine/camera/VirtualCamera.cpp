@@ -7,25 +7,19 @@
 
 #include "engine/camera/LookRotation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace Engine {
 
 namespace {
 
-// Live virtual cameras of every scene, kept by OnEnable and OnDisable so the
+// Live virtual cameras of one scene, kept by OnEnable and OnDisable so the
 // brain's per-frame choice walks a handful of cameras rather than the scene.
-// An entry never outlives its camera: OnDisable runs before destruction, and
-// the destructor unlists as a last resort. Never freed, so that a camera
-// outliving static destruction (a scene held in a static) still finds it.
-std::vector<VirtualCamera*>& LiveList() {
-    static auto* list = new std::vector<VirtualCamera*>();
-    return *list;
-}
-
-std::uint64_t NextStamp() {
-    static std::uint64_t last = 0;
-    return ++last;
-}
+struct LiveCameras final : SceneService {
+    explicit LiveCameras(Scene&) {}
+    std::vector<VirtualCamera*> cameras;
+    std::uint64_t lastStamp = 0;
+};
 
 }  // namespace
 
@@ -34,7 +28,7 @@ VirtualCamera::~VirtualCamera() { Unlist(); }
 void VirtualCamera::SetPriority(int value) {
     if (value == priority) return;
     priority = value;
-    stamp = NextStamp();
+    stamp = ++GetScene().Service<LiveCameras>().lastStamp;
 }
 
 CameraPose VirtualCamera::Pose() const {
@@ -57,8 +51,7 @@ CameraPose VirtualCamera::Pose() const {
 
 VirtualCamera* VirtualCamera::Highest(const Scene& scene) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : LiveList()) {
-        if (&camera->GetScene() != &scene) continue;
+    for (VirtualCamera* camera : const_cast<Scene&>(scene).Service<LiveCameras>().cameras) {
         if (!best || camera->priority > best->priority ||
             (camera->priority == best->priority && camera->stamp > best->stamp))
             best = camera;
@@ -67,9 +60,10 @@ VirtualCamera* VirtualCamera::Highest(const Scene& scene) {
 }
 
 void VirtualCamera::OnEnable() {
-    stamp = NextStamp();
+    auto& registry = GetScene().Service<LiveCameras>();
+    stamp = ++registry.lastStamp;
     if (!listed) {
-        LiveList().push_back(this);
+        registry.cameras.push_back(this);
         listed = true;
     }
 }
@@ -78,7 +72,7 @@ void VirtualCamera::OnDisable() { Unlist(); }
 
 void VirtualCamera::Unlist() {
     if (!listed) return;
-    auto& list = LiveList();
+    auto& list = GetScene().Service<LiveCameras>().cameras;
     auto it = std::find(list.begin(), list.end(), this);
     if (it != list.end()) {
         *it = list.back();

@@ -34,6 +34,7 @@ Scene::~Scene() {
     }
     events.reset();
     assets.reset();
+    services.clear();
     routines.reset();
     tweens.reset();
     objects.clear();

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneService.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -101,6 +103,16 @@ public:
     // (and by tests); defaults describe a 1080 x 1920 screen without cut-outs.
     Platform& GetPlatform();
 
+    // The scene's own instance of an engine module's state, made on first use.
+    template <class T>
+    T& Service() {
+        static_assert(std::is_base_of_v<SceneService, T>, "services derive from SceneService");
+        for (auto& [key, service] : services)
+            if (key == &serviceKey<T>) return static_cast<T&>(*service);
+        services.emplace_back(&serviceKey<T>, std::make_unique<T>(*this));
+        return static_cast<T&>(*services.back().second);
+    }
+
     // The persistent store for saved values. Until one is set, an in-memory
     // store stands in (tests, headless runs).
     PreferenceStore& Preferences();
@@ -154,6 +166,9 @@ private:
     std::vector<Ref<GameObject>> batchObjects;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<RoutineScheduler> routines;
+    template <class T>
+    static constexpr char serviceKey = 0;  // one address per service type
+    std::vector<std::pair<const void*, std::unique_ptr<SceneService>>> services;
     std::unique_ptr<EventSystem> events;
     std::unique_ptr<AssetLoader> assets;
     std::unique_ptr<Platform> platform;
