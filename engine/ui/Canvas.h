@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Graphic;
+class RectTransform;
+class Scene;
+
+// The root of a UI tree: put it on a root object made with
+// CreateObject<RectTransform>. It sizes that RectTransform to the screen in
+// canvas units, so the UI below lays out in reference pixels whatever the
+// window, and places it so that world positions below are screen pixels.
+// A Canvas below another RectTransform drives nothing; its UI belongs to the
+// canvas above.
+class Canvas : public Component {
+public:
+    // The screen the UI is authored for (portrait phone).
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    // Blend between following the width (0) and the height (1); 0.5 by default.
+    float matchWidthOrHeight = 0.5f;
+    // Canvases draw and take hits in ascending order: a higher order is on top. 0 by default.
+    int sortOrder = 0;
+
+    // Canvas units to screen pixels: exp2(lerp(log2(w / refW), log2(h / refH), match)).
+    float ScaleFactor() const;
+    // The screen in pixels and in canvas units.
+    glm::vec2 ScreenSize() const;
+    glm::vec2 SizeInUnits() const { return ScreenSize() / ScaleFactor(); }
+    // The RectTransform it drives, or nullptr when its object is not a UI object.
+    RectTransform* Root() const;
+
+    // Places every RectTransform below on the current screen. Runs each frame
+    // (LateUpdate) and before pointer events are hit-tested.
+    void RefreshLayout();
+    // The graphics below, in draw order: depth first, later siblings on top.
+    void CollectGraphics(std::vector<Graphic*>& out, bool includeInactive = false) const;
+    // The scene's live canvases in draw order (ascending sort order, then root order).
+    static std::vector<Canvas*> InDrawOrder(Scene& scene);
+
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+};
+
+}  // namespace Engine

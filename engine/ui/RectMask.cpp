@@ -1,0 +1,12 @@
+#include "engine/ui/RectMask.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+Rect RectMask::ClipRect() const {
+    const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
+    return rect ? rect->WorldRect() : Rect{};
+}
+
+}  // namespace Engine
