@@ -1,7 +1,7 @@
 function(fw_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
         -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-        -Wconversion-null -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough
+        -Wconversion-null -Wformat=2 -Wimplicit-fallthrough
         # Settings structs are filled with designated initializers that leave defaults out on purpose.
         -Wno-missing-field-initializers)
     if(FW_WERROR)

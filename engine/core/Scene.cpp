@@ -29,8 +29,9 @@ Scene::~Scene() {
     for (int pass = 0; pass < 16 && !objects.empty(); ++pass) {
         std::vector<Ref<GameObject>> doomed;
         for (auto* root : roots) doomed.emplace_back(root->GetGameObject());
-        for (auto& ref : doomed)
-            if (auto* go = ref.Get()) DestroyObjectNow(*go);
+        // Last root first: each one then leaves from the end of the list.
+        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+            if (auto* go = it->Get()) DestroyObjectNow(*go);
     }
     events.reset();
     assets.reset();
@@ -250,7 +251,7 @@ void Scene::DestroyObjectNow(GameObject& root) {
             if (go->components[i]->awoken) go->components[i]->OnDestroy();
 
     auto& siblings = root.transform->Siblings();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), root.transform));
+    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), root.transform).base() - 1);
     root.transform->parent = nullptr;
     // Children first, so that no object outlives the parent its transform points at.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
