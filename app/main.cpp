@@ -1,89 +1,146 @@
-// The fireworks program. Until the game window exists it runs the engine
-// headless: it opens the save store, ticks the scene and prints what it has.
+// The fireworks program: the game in a desktop window, or, with --frames, a
+// fixed number of frames run as fast as they go (for screenshots and checks).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <SDL.h>
+
+#if __has_include(<sys/utsname.h>)
+#include <sys/utsname.h>
+#endif
+
+#include "app/AppOptions.h"
+#include "app/DesktopWindow.h"
+#include "app/FrameClock.h"
+#include "app/PointerInput.h"
+#include "app/Screenshot.h"
+#include "app/render/Renderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
-#include "framework/save/SaveManager.h"
+
+#if FW_CONTENT_SCENE
+#include "content/GameScene.h"
+#else
+#include "app/DemoScene.h"
+#endif
 
 namespace {
 
-void PrintUsage(std::FILE* out) {
-    std::fputs(
-        "usage: fireworks [--data-dir DIR] [--frames N] [--help]\n"
-        "  --data-dir DIR  folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
-        "  --frames N      frames of 1/60 s to run (default 60)\n",
-        out);
-}
+constexpr int kBadData = 1;
+constexpr int kBadUsage = 2;
+constexpr int kNoGraphics = 3;
 
-int Fail(const std::string& message) {
+int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "fireworks: %s\n", message.c_str());
-    PrintUsage(stderr);
-    return 2;
+    return status;
 }
 
-bool ParseCount(const char* text, long& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && out >= 0 && out <= 100'000'000;
+// A folder can exist and still refuse files (read-only mounts, foreign owners);
+// finding out now beats losing the first save.
+bool CanWriteInto(const std::string& dir, std::string* error) {
+    const std::string probe = dir + "/.write-check-" + std::to_string(getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        *error = "cannot write into " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string SystemDescription() {
+    std::string text = SDL_GetPlatform();
+#if __has_include(<sys/utsname.h>)
+    utsname name{};
+    if (uname(&name) == 0) text += std::string(" ") + name.release + " " + name.machine;
+#endif
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir;
-    long frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        if (arg == "--data-dir" || arg == "--frames") {
-            if (i + 1 >= argc) return Fail(arg + " needs a value");
-            const char* value = argv[++i];
-            if (arg == "--data-dir") {
-                dataDir = value;
-            } else if (!ParseCount(value, frames)) {
-                return Fail(std::string("--frames needs a whole number, not \"") + value + "\"");
-            }
-            continue;
-        }
-        return Fail("unknown option \"" + arg + "\"");
+    const App::ParsedOptions parsed = App::ParseOptions(argc, argv);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "fireworks: %s\n", parsed.error.c_str());
+        App::PrintUsage(stderr);
+        return kBadUsage;
+    }
+    const App::AppOptions& options = parsed.options;
+    if (options.help) {
+        App::PrintUsage(stdout);
+        return 0;
     }
 
     Engine::Log::SetSink(
         [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
-    if (dataDir.empty()) dataDir = Engine::DefaultDataDirectory();
+
+    std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;
-    if (dataDir.empty() || !Engine::EnsureDirectory(dataDir, &error)) {
-        std::fprintf(stderr, "fireworks: cannot use the data folder: %s\n",
-                     error.empty() ? "no home folder found" : error.c_str());
-        return 1;
-    }
+    if (dataDir.empty()) return Fail(kBadData, "cannot find a data folder: no home folder; pass --data-dir DIR");
+    if (!Engine::EnsureDirectory(dataDir, &error) || !CanWriteInto(dataDir, &error))
+        return Fail(kBadData, "cannot use the data folder: " + error);
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
     auto store = Engine::SqlitePreferenceStore::Open(storePath);
-    if (!store) {
-        std::fprintf(stderr, "fireworks: cannot open the save store at %s\n", storePath.c_str());
-        return 1;
-    }
+    if (!store) return Fail(kBadData, "cannot open the save store at " + storePath);
+
+    const bool timed = options.frames > 0;
+    // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
+    auto window = App::DesktopWindow::Open({.width = options.width, .height = options.height, .vsync = !timed}, &error);
+    if (!window) return Fail(kNoGraphics, error);
+    auto renderer = App::Renderer::Create(&App::DesktopWindow::GetProcAddress, &error);
+    if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
+    Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
 
     Engine::Scene scene;
     scene.SetPreferences(store.get());
-    scene.CreateObject("Save").AddComponent<Tamber::Save::SaveManager>();
-    for (long i = 0; i < frames; ++i) scene.Tick(1.0f / 60.0f);
+    Engine::Platform& platform = scene.GetPlatform();
+    platform.SetOperatingSystem(SystemDescription());
+    platform.SetSafeAreaInsets(0.0f, 0.0f, 0.0f, 0.0f);
+    App::PointerInput pointer;
+    glm::ivec2 windowSize{-1}, drawable{-1};
+    const auto followWindow = [&] {
+        const glm::ivec2 w = window->WindowSize(), d = window->DrawableSize();
+        if (w == windowSize && d == drawable) return;
+        windowSize = w;
+        drawable = d;
+        platform.SetScreenSize(d.x, d.y);
+        pointer.SetSizes(w.x, w.y, d.x, d.y);
+    };
+    followWindow();
+    Fireworks::Content::BuildGameScene(scene);
 
-    std::printf("Fireworks Workshop: engine preview, no game window yet.\n");
-    std::printf("  save store:  %s\n", storePath.c_str());
-    std::printf("  money saved: %d\n", Tamber::Save::SaveManager::GetKey("Money", 0));
-    std::printf("  ran %ld frames, %.2f s of game time, %zu objects in the scene\n", frames, scene.GetTime().time,
-                scene.ObjectCount());
+    App::FrameClock clock;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    for (long frame = 1; running; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) running = false;
+            pointer.Handle(event, scene.Events());
+        }
+        followWindow();
+        const float dt =
+            timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
+        scene.Tick(dt);
+        renderer->Render(scene, drawable.x, drawable.y);
+        const bool last = timed && frame >= options.frames;
+        if (last && !options.screenshot.empty()) {
+            if (!App::WritePng(options.screenshot, drawable.x, drawable.y, renderer->ReadPixels(drawable.x, drawable.y),
+                               &error))
+                return Fail(kBadData, "cannot save the screenshot: " + error);
+        }
+        window->Swap();
+        if (last) running = false;
+    }
     return 0;
 }

@@ -1,0 +1,82 @@
+#include "app/AppOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace App {
+
+namespace {
+
+constexpr long kMaxFrames = 100'000'000;
+constexpr long kMinSide = 64;
+constexpr long kMaxSide = 16384;
+
+// A whole decimal number in [low, high], nothing else.
+bool ParseWhole(std::string_view text, long low, long high, long& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(copy.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions parsed;
+    AppOptions& o = parsed.options;
+    const auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot")
+            return fail("unknown option \"" + std::string(arg) + "\"");
+        if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
+        const std::string_view value = argv[++i];
+        if (arg == "--size") {
+            const std::size_t x = value.find('x');
+            long w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), kMinSide, kMaxSide, w) ||
+                !ParseWhole(value.substr(x + 1), kMinSide, kMaxSide, h))
+                return fail("--size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + std::string(value) + "\"");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (arg == "--frames") {
+            if (!ParseWhole(value, 1, kMaxFrames, o.frames))
+                return fail("--frames needs a whole number from 1 to 100000000, not \"" + std::string(value) + "\"");
+        } else if (value.empty()) {
+            return fail(std::string(arg) + " needs a non-empty value");
+        } else if (arg == "--data-dir") {
+            o.dataDir = value;
+        } else {
+            o.screenshot = value;
+        }
+    }
+    if (!o.help && !o.screenshot.empty() && o.frames == 0) return fail("--screenshot needs --frames");
+    return parsed;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fputs(
+        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--help]\n"
+        "  --size WxH         window size (default 540x960)\n"
+        "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
+        "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
+        "  --screenshot FILE  with --frames: write the last frame to FILE as PNG\n"
+        "  --help             this text\n"
+        "Without a display, set SDL_VIDEODRIVER=offscreen (useful with --frames and --screenshot).\n"
+        "Exit status: 0 done, 1 data folder or save store unusable, 2 bad usage, 3 no window or OpenGL 3.3.\n",
+        out);
+}
+
+}  // namespace App

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace App {
+
+// What the command line asks of the desktop program.
+struct AppOptions {
+    int width = 540;  // window size in window units (portrait); 540 x 960 by default
+    int height = 960;
+    std::string dataDir;     // empty: the default data folder
+    long frames = 0;         // 0: run until the window closes; N: N frames of 1/60 s as fast as possible, then quit
+    std::string screenshot;  // PNG of the last frame (with frames)
+    bool help = false;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads argv[1..argc). A bad option or value gives a one-line error.
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+void PrintUsage(std::FILE* out);
+
+}  // namespace App

@@ -1,0 +1,143 @@
+#include "app/render/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace App {
+
+namespace {
+
+constexpr int kPadding = 1;  // clear texels between glyphs, so filtering never picks up a neighbour
+constexpr int kWhite = 4;    // the white block in the corner
+constexpr int kMaxSize = 4096;
+
+}  // namespace
+
+struct GlyphAtlas::Face {
+    stbtt_fontinfo info{};
+    bool ok = false;
+};
+
+GlyphAtlas::GlyphAtlas(int atlasSize) : size(std::clamp(atlasSize, 64, kMaxSize)), texture("Glyph atlas", 1, 1) {
+    Reset(size);
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::Reset(int newSize) {
+    size = newSize;
+    pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    for (int y = 0; y < kWhite; ++y)
+        for (int x = 0; x < kWhite; ++x) pixels[(static_cast<std::size_t>(y * size + x)) * 4u + 3u] = 255;
+    glyphs.clear();
+    cursorX = kWhite + kPadding;
+    cursorY = 0;
+    shelfHeight = kWhite;
+    full = false;
+    dirty = true;
+    for (auto& face : faces) face.reset();
+    fontGeneration = Engine::Font::Generation();
+}
+
+void GlyphAtlas::BeginFrame() {
+    if (full) {
+        Reset(std::min(size * 2, kMaxSize));
+    } else if (fontGeneration != Engine::Font::Generation()) {
+        Reset(size);
+    }
+}
+
+glm::vec2 GlyphAtlas::WhiteUv() const {
+    const float centre = static_cast<float>(kWhite) * 0.5f / static_cast<float>(size);
+    return {centre, centre};
+}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (w + kPadding > size || h + kPadding > size) return false;
+    if (cursorX + w + kPadding > size) {
+        cursorX = 0;
+        cursorY += shelfHeight + kPadding;
+        shelfHeight = 0;
+    }
+    if (cursorY + h + kPadding > size) return false;
+    x = cursorX;
+    y = cursorY;
+    cursorX += w + kPadding;
+    shelfHeight = std::max(shelfHeight, h);
+    return true;
+}
+
+const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    const int styleIndex = style == Engine::EnFontStyle::BOLD ? 1 : 0;
+    const std::uint64_t key = static_cast<std::uint64_t>(codepoint) | (static_cast<std::uint64_t>(pixelSize) << 21) |
+                              (static_cast<std::uint64_t>(styleIndex) << 40);
+    if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
+    if (full) return nullptr;
+
+    auto& face = faces[styleIndex];
+    if (!face) {
+        face = std::make_unique<Face>();
+        const auto& data = Engine::Font::Get(style).Data();
+        const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+        face->ok = offset >= 0 && stbtt_InitFont(&face->info, data.data(), offset) != 0;
+    }
+    if (!face->ok) return nullptr;
+
+    const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
+    const int cp = static_cast<int>(codepoint);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&face->info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph glyph;
+    glyph.left = x0;
+    glyph.top = -y0;
+    glyph.width = std::max(0, x1 - x0);
+    glyph.height = std::max(0, y1 - y0);
+    if (glyph.width > 0 && glyph.height > 0) {
+        int ax = 0, ay = 0;
+        if (!Place(glyph.width, glyph.height, ax, ay)) {
+            full = true;
+            return nullptr;
+        }
+        std::vector<unsigned char> bitmap(static_cast<std::size_t>(glyph.width * glyph.height));
+        stbtt_MakeCodepointBitmap(&face->info, bitmap.data(), glyph.width, glyph.height, glyph.width, scale, scale, cp);
+        // Bitmap rows run top down; the atlas keeps its bottom row first, like every texture.
+        for (int row = 0; row < glyph.height; ++row) {
+            const int y = ay + glyph.height - 1 - row;
+            for (int col = 0; col < glyph.width; ++col)
+                pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                        static_cast<std::size_t>(ax + col)) *
+                           4u +
+                       3u] = bitmap[static_cast<std::size_t>(row * glyph.width + col)];
+        }
+        const float s = static_cast<float>(size);
+        glyph.uv = {static_cast<float>(ax) / s, static_cast<float>(ay) / s, static_cast<float>(glyph.width) / s,
+                    static_cast<float>(glyph.height) / s};
+        dirty = true;
+    }
+    return &glyphs.emplace(key, glyph).first->second;
+}
+
+void GlyphAtlas::Flush() {
+    if (!dirty) return;
+    texture.SetPixels(size, size, pixels);
+    dirty = false;
+}
+
+}  // namespace App

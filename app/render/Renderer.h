@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/Gl.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace App {
+
+class GlyphAtlas;
+class MeshCache;
+class ShaderProgram;
+class TextureCache;
+class UiMeshBuilder;
+
+// What the last frame took.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;    // sub-meshes in the camera's view
+    int shadowCasters = 0;  // sub-meshes drawn into the shadow map
+    int uiBatches = 0;
+    bool shadows = false;  // the shadow map was drawn and used
+};
+
+// Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
+// the sky behind the main camera's view, every live MeshRenderer lit by the
+// main Light (with its shadow map, hard or soft, when it casts shadows) and
+// the ambient of the scene's RenderSettings, then each UI canvas in draw
+// order, alpha blended. Knows nothing of the game.
+//
+// Needs a current GL context on the calling thread for its whole life.
+class Renderer {
+public:
+    // Fetches the entry points and builds the shaders; nullptr, with the reason
+    // in error, when the context lacks something.
+    static std::unique_ptr<Renderer> Create(Gl::ProcLoader loader, std::string* error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // One frame into the framebuffer bound now, of the given size in pixels.
+    // The UI is laid out in the scene's screen pixels (Platform) and stretched
+    // to the framebuffer if the two differ.
+    void Render(Engine::Scene& scene, int width, int height);
+    // What the framebuffer bound now holds: RGBA8, bottom row first.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+
+    const RenderStats& Stats() const { return stats; }
+    // The GL driver, for a log line.
+    std::string Description() const;
+
+private:
+    struct Resources;
+    Renderer();
+    bool Init(std::string* error);
+
+    std::unique_ptr<Resources> gpu;
+    RenderStats stats;
+};
+
+}  // namespace App

@@ -1,0 +1,174 @@
+#pragma once
+
+// The renderer's shaders, in GLSL ES 3.00 style without the version line (see
+// ShaderProgram). Colours leave every fragment shader with premultiplied alpha;
+// textures are uploaded premultiplied.
+#include <string_view>
+
+namespace App::Shaders {
+
+// Meshes lit by the directional light, an ambient that blends sky and ground
+// by facing, and the light's shadow map.
+inline constexpr std::string_view kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform vec4 u_uvTransform;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_color = a_color;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr std::string_view kLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform sampler2D u_mainTex;
+uniform int u_unlit;
+uniform int u_transparent;
+uniform float u_smoothness;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_cameraPosition;
+uniform int u_shadowMode;
+uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_lightViewProjection;
+uniform vec2 u_shadowTexel;
+uniform float u_normalBias;
+out vec4 o_color;
+
+float LightReaching(vec3 position, vec3 normal) {
+    if (u_shadowMode == 0) return 1.0;
+    vec4 p = u_lightViewProjection * vec4(position + normal * u_normalBias, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit;
+    if (u_shadowMode == 1) {
+        lit = texture(u_shadowMap, c);
+    } else {
+        // 16 taps, each itself a filtered 2 x 2 comparison, over about five texels.
+        lit = 0.0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                lit += texture(u_shadowMap, vec3(c.xy + (vec2(x, y) - 1.5) * 1.4 * u_shadowTexel, c.z));
+        lit *= 1.0 / 16.0;
+    }
+    return mix(1.0, lit, u_shadowStrength);
+}
+
+void main() {
+    vec4 tex = texture(u_mainTex, v_uv);
+    vec4 tint = vec4(u_color.rgb * u_color.a, u_color.a) * vec4(v_color.rgb * v_color.a, v_color.a);
+    // Opaque surfaces wear the texture like a decal: where it is clear the plain colour shows.
+    vec4 base = u_transparent == 1 ? tint * tex : vec4(tint.rgb * (tex.rgb + (1.0 - tex.a)), 1.0);
+    if (u_unlit == 1) {
+        o_color = base;
+        return;
+    }
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -u_lightDirection;
+    float diffuse = max(dot(n, l), 0.0);
+    float lit = diffuse > 0.0 ? LightReaching(v_worldPosition, n) : 1.0;
+    vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
+    vec3 halfway = normalize(l + toEye);
+    float shininess = exp2(2.0 + 8.0 * u_smoothness);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * u_smoothness * 0.6 : 0.0;
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * (ambient + u_lightColor * diffuse * lit) + u_lightColor * specular * lit * base.a;
+    o_color = vec4(color, base.a);
+}
+)";
+
+// Depth only, from the light.
+inline constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_lightViewProjection;
+void main() {
+    gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr std::string_view kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+// The sky: one triangle over the screen, coloured by the height of the view ray.
+inline constexpr std::string_view kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view kSkyFragment = R"(
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+out vec4 o_color;
+void main() {
+    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    // Dusk glows low on the horizon; a little above it the night takes over.
+    float t = smoothstep(-0.3, 0.5, direction.y);
+    vec3 color = mix(u_horizon, u_zenith, sqrt(t));
+    // A little noise keeps a slow gradient from banding in 8 bits.
+    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    o_color = vec4(color + (noise - 0.5) / 255.0, 1.0);
+}
+)";
+
+// UI quads in screen pixels, colour already premultiplied.
+inline constexpr std::string_view kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view kUiFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+
+}  // namespace App::Shaders

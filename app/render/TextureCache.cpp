@@ -1,0 +1,115 @@
+#include "app/render/TextureCache.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace App {
+
+namespace {
+
+// Premultiplied pixels filter and mip without dark fringes around transparent edges.
+void Premultiply(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (std::size_t c = i; c < i + 3; ++c) rgba[c] = static_cast<std::uint8_t>((rgba[c] * a + 127u) / 255u);
+    }
+}
+
+void Define(GLuint handle, int width, int height, const std::uint8_t* pixels, bool mipmaps) {
+    Gl::BindTexture(GL_TEXTURE_2D, handle);
+    Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps) Gl::GenerateMipmap(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+TextureCache::TextureCache() {
+    Gl::GenTextures(1, &white);
+    const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    Define(white, 1, 1, pixel, false);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [texture, entry] : entries) Gl::DeleteTextures(1, &entry.handle);
+    Gl::DeleteTextures(1, &white);
+}
+
+GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
+    if (!texture) return white;
+    Entry& entry = entries[texture];
+    entry.lastUsed = frame;
+    if (entry.handle == 0 || entry.id != texture->Id() || entry.version != texture->Version()) {
+        // A file that failed once is not read again every frame.
+        const bool retry = !(entry.failed && entry.id == texture->Id() && entry.version == texture->Version());
+        entry.id = texture->Id();
+        entry.version = texture->Version();
+        if (retry) entry.failed = !Upload(*texture, mipmaps, entry);
+    }
+    return entry.failed ? white : entry.handle;
+}
+
+bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& entry) {
+    std::vector<std::uint8_t> pixels;
+    int width = texture.Width(), height = texture.Height();
+    if (texture.HasPixels()) {
+        pixels = texture.Pixels();
+    } else if (!texture.Source().empty()) {
+        int channels = 0;
+        stbi_set_flip_vertically_on_load(1);  // textures keep their bottom row first
+        stbi_uc* loaded = stbi_load(texture.Source().c_str(), &width, &height, &channels, 4);
+        if (!loaded) {
+            Engine::Log::Debug("Renderer: cannot read texture '" + texture.Name() + "' from '" + texture.Source() +
+                               "' (" + stbi_failure_reason() + "); drawing it white");
+            return false;
+        }
+        pixels.assign(loaded, loaded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+        stbi_image_free(loaded);
+    } else {
+        // Nothing to show yet: a texture the game fills in later draws white until then.
+        return false;
+    }
+    Premultiply(pixels);
+    if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
+    Define(entry.handle, width, height, pixels.data(), mipmaps);
+    ++uploads;
+    return true;
+}
+
+void TextureCache::EndFrame(std::uint64_t framesToKeep) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (frame - it->second.lastUsed > framesToKeep) {
+            if (it->second.handle) Gl::DeleteTextures(1, &it->second.handle);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame;
+}
+
+}  // namespace App

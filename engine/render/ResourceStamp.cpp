@@ -1,0 +1,12 @@
+#include "engine/render/ResourceStamp.h"
+
+#include <atomic>
+
+namespace Engine {
+
+std::uint64_t ResourceStamp::NextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace Engine

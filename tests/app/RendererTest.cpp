@@ -1,0 +1,214 @@
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/DemoScene.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/fx/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/app/GlTestSupport.h"
+
+namespace {
+
+using AppTests::Frame;
+
+Engine::Rect RectOf(Engine::Scene& scene, const char* name) {
+    const Engine::GameObject* object = scene.Find(name);
+    if (!object) ADD_FAILURE() << "the demo has no " << name;
+    const auto* graphic = object ? object->GetComponent<Engine::Graphic>() : nullptr;
+    return graphic ? graphic->WorldRect() : Engine::Rect{};
+}
+
+// The middle of a rectangle, where a rounded shape surely covers it.
+Engine::Rect Inner(const Engine::Rect& r) {
+    return {r.x + r.width * 0.2f, r.y + r.height * 0.2f, r.width * 0.6f, r.height * 0.6f};
+}
+
+void ShowMeshes(Engine::Scene& scene, bool shown) {
+    for (auto* renderer : scene.FindObjectsOfType<Engine::MeshRenderer>()) renderer->SetEnabled(shown);
+}
+
+class DemoFrame : public AppTests::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        Fireworks::Content::BuildGameScene(scene);
+        Draw(scene);  // the layout settles
+        full = Draw(scene);
+    }
+    Engine::Scene scene;
+    Frame full;
+};
+
+TEST_F(DemoFrame, MenuIsDrawnInTheTitleAndEachButton) {
+    // Find sees only active objects: keep hold of what gets hidden.
+    Engine::GameObject* menu = scene.Find("Menu");
+    ASSERT_NE(menu, nullptr);
+    menu->SetActive(false);
+    const Frame bare = Draw(scene);
+    menu->SetActive(true);
+    for (const char* name : {"Title", "ButtonCraft", "ButtonStorage", "ButtonSettings"}) {
+        const Engine::Rect rect = RectOf(scene, name);
+        ASSERT_GT(rect.width, 10.0f) << name;
+        EXPECT_GT(full.ShareDifferent(bare, Inner(rect)), 0.9) << name << " is not drawn";
+    }
+    // The title's letters are there too, not just its panel.
+    scene.Find("TitleText")->SetActive(false);
+    const Frame untitled = Draw(scene);
+    EXPECT_GT(full.ShareDifferent(untitled, RectOf(scene, "Title"), 30), 0.05);
+    EXPECT_GT(GetRenderer().Stats().uiBatches, 0);
+    EXPECT_LE(GetRenderer().Stats().uiBatches, 12) << "UI quads are not being batched";
+}
+
+TEST_F(DemoFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
+    const auto* camera = Engine::Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 table = scene.Find("Table")->GetTransform().Position();
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(table);
+    const Engine::Rect around{onScreen.x - 20, onScreen.y - 10, 40, 20};
+    const Engine::Rect whole{0, 0, static_cast<float>(full.width), static_cast<float>(full.height)};
+    EXPECT_GT(GetRenderer().Stats().meshesDrawn, 10);
+
+    ShowMeshes(scene, false);
+    scene.Find("Menu")->SetActive(false);
+    const Frame sky = Draw(scene);
+    EXPECT_GT(full.ShareDifferent(sky, around), 0.9) << "the table is not drawn";
+
+    const glm::vec4 c = camera->backgroundColor;
+    const glm::ivec4 clear(static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+                           static_cast<int>(c.b * 255.0f + 0.5f), 255);
+    EXPECT_LT(sky.ShareNear(clear, whole), 0.01) << "the sky is not drawn";
+    // A sky that fades from the horizon upwards: the top of the view is darker than the bottom.
+    const glm::ivec4 top = sky.At(sky.width / 2, sky.height - 2), bottom = sky.At(sky.width / 2, 1);
+    EXPECT_LT(top.r + top.g + top.b, bottom.r + bottom.g + bottom.b);
+
+    scene.Service<Engine::RenderSettings>().drawSky = false;
+    EXPECT_GT(Draw(scene).ShareNear(clear, whole), 0.99);
+}
+
+TEST_F(DemoFrame, ShadowModesDrawNoHardAndSoftShadows) {
+    auto* light = Engine::Light::Main(scene);
+    ASSERT_NE(light, nullptr);
+    const Engine::Rect lower{0, 0, static_cast<float>(full.width), static_cast<float>(full.height) * 0.7f};
+    scene.Find("Menu")->SetActive(false);
+    const Frame soft = Draw(scene);
+    EXPECT_TRUE(GetRenderer().Stats().shadows);
+    EXPECT_GT(GetRenderer().Stats().shadowCasters, 10);
+    light->shadows = Engine::EnLightShadows::HARD;
+    const Frame hard = Draw(scene);
+    light->shadows = Engine::EnLightShadows::NONE;
+    const Frame none = Draw(scene);
+    EXPECT_FALSE(GetRenderer().Stats().shadows);
+    EXPECT_GT(soft.ShareDifferent(none, lower, 6), 0.01) << "no shadow reaches the screen";
+    EXPECT_GT(hard.ShareDifferent(soft, lower, 3), 0.0005) << "hard and soft shadows look the same";
+
+    // Shadows only darken.
+    int darker = 0, lighter = 0;
+    for (int y = 0; y < static_cast<int>(lower.height); ++y)
+        for (int x = 0; x < soft.width; ++x) {
+            const glm::ivec4 s = soft.At(x, y), n = none.At(x, y);
+            const int d = (s.r + s.g + s.b) - (n.r + n.g + n.b);
+            darker += d < -9;
+            lighter += d > 9;
+        }
+    EXPECT_GT(darker, 100);
+    EXPECT_LT(lighter, darker / 50 + 5);
+}
+
+// A scene of one unlit quad-like box filling the view and one full-screen image.
+class CacheTest : public AppTests::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        auto& cameraObject = scene.CreateObject("Camera");
+        cameraObject.AddComponent<Engine::Camera>();
+        scene.Service<Engine::RenderSettings>().drawSky = false;
+        block.SetPositions(Engine::Mesh::Box({4, 4, 0.1f}).Positions());
+        block.SetIndices(Engine::Mesh::Box({4, 4, 0.1f}).Indices());
+        paint.unlit = true;
+        paint.doubleSided = true;
+        auto& go = scene.CreateObject("Block");
+        go.GetTransform().SetPosition({0, 0, 3});
+        auto& meshRenderer = go.AddComponent<Engine::MeshRenderer>();
+        meshRenderer.mesh = &block;
+        meshRenderer.SetSharedMaterial(&paint);
+    }
+    glm::ivec4 Centre(const Frame& f) const { return f.At(f.width / 2, f.height / 2); }
+
+    Engine::Scene scene;
+    Engine::Mesh block;
+    Engine::Material paint{"Paint", {1, 0, 0, 1}};
+};
+
+TEST_F(CacheTest, ChangedMeshesAndTexturesAreUploadedAgain) {
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 0, 0, 255));
+
+    // Moving the vertices away uncovers the background.
+    std::vector<glm::vec3> moved = block.Positions();
+    for (glm::vec3& p : moved) p.x += 10.0f;
+    block.SetPositions(moved);
+    const glm::vec4 bg = Engine::Camera::Main(scene)->backgroundColor;
+    EXPECT_EQ(Centre(Draw(scene)).r, static_cast<int>(bg.r * 255.0f + 0.5f));
+    for (glm::vec3& p : moved) p.x -= 10.0f;
+    block.SetPositions(moved);
+
+    // Textures multiply the colour.
+    paint.color = {1, 1, 1, 1};
+    std::vector<std::uint8_t> green{0, 255, 0, 255};
+    Engine::Texture texture = Engine::Texture::FromPixels("swatch", 1, 1, green);
+    paint.SetMainTexture(&texture);
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 255, 0, 255));
+    texture.SetPixels(1, 1, {0, 0, 255, 255});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 255, 255));
+    // Another texture at the same address is another texture.
+    texture = Engine::Texture::FromPixels("swatch", 1, 1, {255, 255, 0, 255});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 0, 255));
+}
+
+TEST_F(CacheTest, OpaqueSurfacesWearTexturesLikeDecals) {
+    // Half clear, half opaque blue: the clear half shows the material's own colour.
+    paint.color = {1, 1, 0.5f, 1};
+    Engine::Texture decal = Engine::Texture::FromPixels("decal", 2, 1, {0, 0, 0, 0, 0, 0, 255, 255});
+    paint.SetMainTexture(&decal);
+    block.SetUvs(std::vector<glm::vec2>(block.VertexCount(), glm::vec2(0.25f, 0.5f)));
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 128, 255));
+    // The uv offset moves the lookup onto the blue half.
+    paint.SetVector(Engine::Material::MAIN_TEX_ST, {1, 1, 0.5f, 0});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 128, 255));
+}
+
+TEST_F(CacheTest, MasksClipImagesOnScreen) {
+    auto& canvasObject = scene.CreateObject<Engine::RectTransform>("Canvas");
+    canvasObject.AddComponent<Engine::Canvas>();
+    auto& maskObject = scene.CreateObject<Engine::RectTransform>("Mask", &canvasObject.GetTransform());
+    auto& mask = static_cast<Engine::RectTransform&>(maskObject.GetTransform());
+    // The left half of the screen.
+    mask.SetAnchors({0, 0}, {0.5f, 1});
+    mask.SetSizeDelta({0, 0});
+    maskObject.AddComponent<Engine::RectMask>();
+    auto& imageObject = scene.CreateObject<Engine::RectTransform>("Image", &mask);
+    auto& cover = static_cast<Engine::RectTransform&>(imageObject.GetTransform());
+    cover.SetAnchors({0, 0}, {2, 1});
+    cover.SetSizeDelta({0, 0});
+    imageObject.AddComponent<Engine::Image>().SetColor({1, 1, 1, 1});
+    const Frame frame = Draw(scene);
+    const int y = frame.height / 2;
+    EXPECT_EQ(frame.At(frame.width / 4, y), glm::ivec4(255, 255, 255, 255));
+    EXPECT_EQ(frame.At(frame.width * 3 / 4, y), glm::ivec4(255, 0, 0, 255));
+}
+
+}  // namespace
