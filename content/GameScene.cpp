@@ -1,0 +1,279 @@
+#include "content/GameScene.h"
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "content/ContentAssets.h"
+#include "content/UiKit.h"
+#include "content/Workshop.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerSnapshot.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/LookRotation.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/notch/NotchClient.h"
+#include "framework/save/SaveManager.h"
+#include "framework/ui/UIDefaultAnimation.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIViewData.h"
+#include "framework/ui/UtilitCloseWindow.h"
+#include "game/menus/StageAreaScreen.h"
+#include "game/menus/StageStorageScreen.h"
+#include "game/stages/StageFilling.h"
+#include "game/stages/StageLaunch.h"
+#include "game/stages/StageMixing.h"
+#include "game/stages/StageSelectCap.h"
+#include "game/stages/StageSelectTube.h"
+#include "game/stages/StageStartScreen.h"
+#include "game/stages/StagesManager.h"
+
+namespace Fireworks::Content {
+
+namespace {
+
+using Tamber::Audio::AudioManager;
+using Tamber::UI::UIManager;
+using Tamber::UI::UIViewData;
+
+// The stage machine's cameras: where each stage looks at the workshop.
+struct Shot {
+    glm::vec3 eye;
+    glm::vec3 target;
+};
+
+Engine::VirtualCamera& StageCamera(Engine::Scene& scene, const std::string& name, const Shot& shot) {
+    Engine::GameObject& go = scene.CreateObject(name);
+    go.GetTransform().SetPosition(shot.eye);
+    go.GetTransform().SetRotation(Engine::LookRotation(shot.target - shot.eye));
+    auto& camera = go.AddComponent<Engine::VirtualCamera>();
+    camera.fieldOfView = 55.0f;
+    camera.SetPriority(0);
+    return camera;
+}
+
+void BuildMixer(Engine::GameObject& go, Engine::Ref<Engine::AudioMixer>& slot) {
+    auto& mixer = go.AddComponent<Engine::AudioMixer>();
+    mixer.AddSnapshot("Default").SetVolume(mixer.Master(), 0.0f);
+    mixer.AddSnapshot("Mute").SetVolume(mixer.Master(), Engine::AudioMixer::kSilenceDecibels);
+    slot = &mixer;
+}
+
+void BuildManagers(Engine::Scene& scene) {
+    auto& save = scene.CreateObject("SaveManager").AddComponent<Tamber::Save::SaveManager>();
+    save.nameProject = "FireworksWorkshop.";
+
+    // Settings go in while the object is inactive: the manager looks its snapshots up when it wakes.
+    Engine::GameObject& audioObject = scene.CreateObject("AudioManager");
+    audioObject.SetActive(false);
+    auto& audio = audioObject.AddComponent<AudioManager>();
+    BuildMixer(scene.CreateObject("SoundMixer", &audioObject.GetTransform()), audio.soundMixer);
+    BuildMixer(scene.CreateObject("MusicMixer", &audioObject.GetTransform()), audio.musicMixer);
+    audioObject.SetActive(true);
+}
+
+// Every stage's screen: a full-screen view, inactive until the UI manager shows it.
+struct Screens {
+    UIViewData* start = nullptr;
+    UIViewData* tube = nullptr;
+    UIViewData* filling = nullptr;
+    UIViewData* mixing = nullptr;
+    UIViewData* cap = nullptr;
+    UIViewData* launch = nullptr;
+    UIViewData* storage = nullptr;
+    UIViewData* area = nullptr;
+    UIViewData* settings = nullptr;
+    Engine::Button* startButton = nullptr;
+    Engine::Button* storageButton = nullptr;
+    Engine::Button* settingsButton = nullptr;
+    std::vector<Engine::Button*> menuButtons;
+};
+
+UIViewData& View(Engine::Scene& scene, Engine::Transform& root, const std::string& name) {
+    Engine::RectTransform& rect = UiFill(scene, name, root);
+    auto& view = rect.GetGameObject().AddComponent<UIViewData>();
+    rect.GetGameObject().SetActive(false);
+    return view;
+}
+
+// A screen with a title bar at the top and the menu button in its corner.
+UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiArt& art, const std::string& name,
+                        const std::string& title, Screens& screens) {
+    UIViewData& view = View(scene, root, name);
+    Engine::RectTransform& safe = UiFill(scene, "SafeArea", view.GetTransform());
+    safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
+    Engine::RectTransform& bar = UiBox(scene, "TitleBar", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1040, 180}, {0, -24});
+    bar.GetGameObject().AddComponent<Engine::Image>().sprite = art.topBar;
+    Engine::Text& heading = Label(scene, "Title", bar, title, 64, kCream);
+    heading.GetRectTransform()->SetOffsetMin({300, 0});
+    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
+    screens.menuButtons.push_back(&SpriteButton(scene, menu, art.menuButton, "Menu", 52));
+    return view;
+}
+
+Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
+    const UiArt art = DrawUiArt(assets);
+    Engine::GameObject& canvasObject = scene.CreateObject<Engine::RectTransform>("Canvas");
+    canvasObject.AddComponent<Engine::Canvas>();
+    canvasObject.AddComponent<Engine::FadeGroup>();
+    canvasObject.AddComponent<Tamber::UI::UIDefaultAnimation>();
+    auto& ui = canvasObject.AddComponent<UIManager>();
+    Engine::Transform& root = canvasObject.GetTransform();
+
+    // Behind the screens: nothing, the workshop shows through. Behind windows: a dimmer that closes them on a tap.
+    Engine::RectTransform& screenBack = UiFill(scene, "BackgroundScreen", root);
+    auto& screenImage = screenBack.GetGameObject().AddComponent<Engine::Image>();
+    screenImage.sprite = art.white;
+    screenImage.SetColor({0, 0, 0, 0});
+    screenImage.raycastTarget = false;
+    screenBack.GetGameObject().SetActive(false);
+
+    Screens screens;
+    screens.start = &View(scene, root, "StartScreen");
+    {
+        Engine::RectTransform& safe = UiFill(scene, "SafeArea", screens.start->GetTransform());
+        safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
+        Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -110});
+        title.GetGameObject().AddComponent<Engine::Image>().sprite = art.titlePanel;
+        Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
+        const char* names[3] = {"ButtonStart", "ButtonStorage", "ButtonSettings"};
+        const char* labels[3] = {"Start", "Storage", "Settings"};
+        Engine::Button** slots[3] = {&screens.startButton, &screens.storageButton, &screens.settingsButton};
+        for (int i = 0; i < 3; ++i) {
+            Engine::RectTransform& rect = UiBox(scene, names[i], safe, {0.5f, 0.0f}, {0.5f, 0.0f}, {768, 192},
+                                                {0, 120.0f + 210.0f * static_cast<float>(2 - i)});
+            *slots[i] = &SpriteButton(scene, rect, art.primaryButtons[i], labels[i], 72, 150);
+        }
+    }
+    screens.tube = &StageScreen(scene, root, art, "SelectTubeScreen", "Pick a tube", screens);
+    screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
+    screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
+    screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
+    screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
+    screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
+    screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
+
+    Engine::RectTransform& windowBack = UiFill(scene, "BackgroundWindows", root);
+    auto& dim = windowBack.GetGameObject().AddComponent<Engine::Image>();
+    dim.sprite = art.white;
+    dim.SetColor({0.02f, 0.02f, 0.08f, 0.6f});
+    windowBack.GetGameObject().SetActive(false);
+
+    screens.settings = &View(scene, root, "SettingsWindow");
+    {
+        Engine::RectTransform& panel =
+            UiBox(scene, "Panel", screens.settings->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});
+        panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;
+        Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 140}, {0, -30});
+        Label(scene, "Text", heading, "Settings", 64, kCream);
+        Engine::RectTransform& close =
+            UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {104, 104}, {-40, -40});
+        auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
+        close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
+    }
+
+    ui.mainScreen = screens.start;
+    ui.backgroundScreen = &screenBack.GetGameObject();
+    ui.backgroundWindows = &windowBack.GetGameObject();
+    return screens;
+}
+
+template <class T>
+T& MakeStage(Engine::Scene& scene, Engine::Transform& parent, const std::string& name, Engine::VirtualCamera& camera,
+             UIViewData* screen) {
+    T& stage = scene.CreateObject(name, &parent).AddComponent<T>();
+    stage.cameraSettings = &camera;
+    stage.screen = screen;
+    return stage;
+}
+
+}  // namespace
+
+void BuildGameScene(Engine::Scene& scene) {
+    ContentAssets& assets = scene.Service<ContentAssets>();
+    BuildManagers(scene);
+    const WorkshopPlaces places = BuildWorkshop(scene, assets);
+    (void)places;
+
+    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 55.0f;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 60.0f;
+    cameraObject.AddComponent<Engine::AudioListener>();
+    auto& brain = cameraObject.AddComponent<Engine::CameraBrain>();
+    brain.SetDefaultBlend({Engine::EnCameraBlendStyle::EASE_IN_OUT, 0.8f});
+    // A table is assigned so the screens wait for the default blend; the launch site is a longer flight.
+    Engine::CameraBlendTable table;
+    table.entries.push_back({"", "CameraLaunch", {Engine::EnCameraBlendStyle::EASE_IN_OUT, 1.2f}});
+    brain.SetCustomBlends(table);
+
+    const Shot overview{{0.0f, 2.1f, -1.9f}, {0.0f, 1.1f, 1.2f}};
+    Engine::VirtualCamera& startCamera = StageCamera(scene, "CameraStart", overview);
+    Engine::VirtualCamera& tubeCamera =
+        StageCamera(scene, "CameraSelectTube", {{0.0f, 1.65f, -0.45f}, {0.0f, 0.82f, 0.9f}});
+    Engine::VirtualCamera& fillingCamera =
+        StageCamera(scene, "CameraFilling", {{0.25f, 1.5f, 0.1f}, {0.15f, 0.84f, 0.95f}});
+    Engine::VirtualCamera& mixingCamera =
+        StageCamera(scene, "CameraMixing", {{-0.2f, 1.55f, 0.15f}, {-0.05f, 0.84f, 0.95f}});
+    Engine::VirtualCamera& capCamera =
+        StageCamera(scene, "CameraSelectCap", {{0.0f, 1.45f, 0.0f}, {-0.1f, 0.95f, 0.95f}});
+    Engine::VirtualCamera& launchCamera = StageCamera(scene, "CameraLaunch", {{0.0f, 1.9f, 1.5f}, {0.0f, 3.2f, 9.0f}});
+    Engine::VirtualCamera& storageCamera =
+        StageCamera(scene, "CameraStorage", {{0.6f, 1.6f, 0.4f}, {2.62f, 1.2f, 1.1f}});
+    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 2.0f, 0.9f}, {0.0f, 2.05f, 2.6f}});
+    cameraObject.GetTransform().SetPosition(overview.eye);
+    cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
+
+    Screens screens = BuildUi(scene, assets);
+
+    Engine::GameObject& stagesObject = scene.CreateObject("Stages");
+    Engine::Transform& stagesRoot = stagesObject.GetTransform();
+    auto& manager = stagesObject.AddComponent<StagesManager>();
+    manager.cameraBrain = &brain;
+    manager.startScreenStage =
+        &MakeStage<StageStartScreen>(scene, stagesRoot, "StageStartScreen", startCamera, screens.start);
+    manager.selectTube = &MakeStage<StageSelectTube>(scene, stagesRoot, "StageSelectTube", tubeCamera, screens.tube);
+    manager.launchStage = &MakeStage<StageLaunch>(scene, stagesRoot, "StageLaunch", launchCamera, screens.launch);
+    manager.storageScreenStage =
+        &MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
+    manager.areaScreenStage =
+        &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
+    manager.stages = {&MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling),
+                      &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
+                      &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
+
+    // The start screen's buttons. Each plays its tap first, as every button of the game does.
+    Engine::Ref<StagesManager> stages(manager);
+    screens.startButton->onClick.Add([stages] {
+        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+        if (stages) stages->StartSelectTubeStage();
+    });
+    screens.storageButton->onClick.Add([stages] {
+        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+        if (stages) stages->StartStorageScreenStage();
+    });
+    Engine::Ref<UIViewData> settings(screens.settings);
+    screens.settingsButton->onClick.Add([settings] {
+        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+        UIManager::ShowWindow(settings);
+    });
+    for (Engine::Button* menu : screens.menuButtons)
+        menu->onClick.Add([stages] {
+            AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+            if (stages) stages->StartScreenStage();
+        });
+}
+
+}  // namespace Fireworks::Content

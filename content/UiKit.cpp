@@ -1,0 +1,180 @@
+#include "content/UiKit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "content/ContentAssets.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Fireworks::Content {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void DrawRocket(Engine::Canvas2D& c, glm::vec2 o, const glm::vec4& color) {
+    c.FillCircle(o + glm::vec2(0, -34), 10, glm::vec4(1.0f, 0.62f, 0.15f, 1.0f));
+    const glm::vec2 finL[] = {o + glm::vec2(-13, -18), o + glm::vec2(-26, -34), o + glm::vec2(-13, -4)};
+    const glm::vec2 finR[] = {o + glm::vec2(13, -18), o + glm::vec2(26, -34), o + glm::vec2(13, -4)};
+    c.FillPolygon(finL, color);
+    c.FillPolygon(finR, color);
+    c.FillRoundedRect({o.x - 13, o.y - 28, 26, 46}, 6, color);
+    const glm::vec2 nose[] = {o + glm::vec2(-13, 16), o + glm::vec2(13, 16), o + glm::vec2(0, 40)};
+    c.FillPolygon(nose, color);
+    c.FillCircle(o + glm::vec2(0, 2), 6, glm::vec4(1.0f));
+}
+
+void DrawShelves(Engine::Canvas2D& c, glm::vec2 o, const glm::vec4& color) {
+    c.StrokeRoundedRect({o.x - 30, o.y - 32, 60, 64}, 8, 7, color);
+    c.DrawLine(o + glm::vec2(-28, -4), o + glm::vec2(28, -4), 6, color);
+    for (float x : {-16.0f, -4.0f, 9.0f}) c.FillRoundedRect({o.x + x, o.y - 1, 8, 22}, 2, color);
+    for (float x : {-14.0f, 2.0f}) c.FillRoundedRect({o.x + x, o.y - 27, 10, 20}, 2, color);
+}
+
+void DrawGear(Engine::Canvas2D& c, glm::vec2 o, const glm::vec4& color) {
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < 48; ++i) {
+        const float angle = 2.0f * kPi * static_cast<float>(i) / 48.0f;
+        const float r = (i / 3) % 2 == 0 ? 36.0f : 27.0f;
+        outline.push_back(o + r * glm::vec2(std::cos(angle), std::sin(angle)));
+    }
+    c.FillPolygon(outline, color);
+    c.FillCircle(o, 12, glm::vec4(1.0f));
+}
+
+// A glossy rounded face with a soft drop shadow.
+void DrawFace(Engine::Canvas2D& art, const Engine::Rect& body, float radius, const glm::vec4& top,
+              const glm::vec4& bottom) {
+    for (int k = 3; k >= 1; --k) {
+        const float grow = static_cast<float>(k) * 2.5f;
+        art.FillRoundedRect({body.x - grow, body.y - 8 - grow, body.width + 2 * grow, body.height + 2 * grow},
+                            radius + grow, glm::vec4(0, 0, 0, 0.12f));
+    }
+    art.FillRoundedRect(body, radius, Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, top, bottom));
+    art.FillRoundedRect({body.x + 24, body.y + body.height * 0.52f, body.width - 48, body.height * 0.4f}, radius * 0.6f,
+                        Engine::Paint::Linear({0, body.YMax()}, {0, body.y + body.height * 0.5f},
+                                              glm::vec4(1, 1, 1, 0.30f), glm::vec4(1, 1, 1, 0.0f)));
+    art.StrokeRoundedRect(body, radius, 4, glm::vec4(glm::vec3(bottom) * 0.7f, 1.0f));
+}
+
+void DrawPanel(Engine::Canvas2D& art, const Engine::Rect& panel, float radius, float opacity) {
+    art.FillRoundedRect(
+        panel, radius,
+        Engine::Paint::Linear({0, panel.YMax()}, {0, panel.y}, glm::vec4(0.10f, 0.10f, 0.26f, 0.82f * opacity),
+                              glm::vec4(0.05f, 0.05f, 0.16f, 0.70f * opacity)));
+    art.StrokeRoundedRect(panel, radius, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+}
+
+}  // namespace
+
+UiArt DrawUiArt(ContentAssets& assets) {
+    UiArt out;
+    {
+        Engine::Canvas2D art(1024, 1024);
+        struct Face {
+            glm::vec4 top, bottom;
+            void (*icon)(Engine::Canvas2D&, glm::vec2, const glm::vec4&);
+        };
+        const Face faces[3] = {{{1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1}, DrawRocket},
+                               {{0.28f, 0.76f, 0.78f, 1}, {0.10f, 0.47f, 0.57f, 1}, DrawShelves},
+                               {{0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}, DrawGear}};
+        const Engine::Rect cells[3] = {{0, 0, 768, 192}, {0, 200, 768, 192}, {0, 400, 768, 192}};
+        for (int i = 0; i < 3; ++i) {
+            const Engine::Rect body{cells[i].x + 10, cells[i].y + 18, cells[i].width - 20, cells[i].height - 28};
+            DrawFace(art, body, 70, faces[i].top, faces[i].bottom);
+            const glm::vec2 badge{body.x + 88, body.y + body.height * 0.5f};
+            art.FillCircle(badge, 56, glm::vec4(1, 1, 1, 0.95f));
+            faces[i].icon(art, badge, faces[i].bottom);
+        }
+        const Engine::Rect panelCell{0, 600, 1000, 260};
+        DrawPanel(art, {panelCell.x + 8, panelCell.y + 8, panelCell.width - 16, panelCell.height - 16}, 56, 1.0f);
+        for (const glm::vec2 at : {glm::vec2(70, 730), glm::vec2(930, 730)})
+            for (int k = 0; k < 8; ++k) {
+                const float angle = kPi * 0.25f * static_cast<float>(k);
+                const glm::vec2 dir(std::cos(angle), std::sin(angle));
+                art.DrawLine(at + dir * 16.0f, at + dir * 34.0f, 5, glm::vec4(1.0f, 0.75f, 0.3f, 0.9f));
+            }
+        // A white square for tinted fills.
+        const Engine::Rect whiteCell{800, 0, 16, 16};
+        art.FillRect(whiteCell, glm::vec4(1.0f));
+
+        const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt"));
+        const char* names[3] = {"StartFace", "StorageFace", "SettingsFace"};
+        for (int i = 0; i < 3; ++i) out.primaryButtons[i] = &assets.sprites.emplace_back(&texture, cells[i], names[i]);
+        out.titlePanel = &assets.sprites.emplace_back(&texture, panelCell, "TitlePanel");
+        out.white = &assets.sprites.emplace_back(&texture, Engine::Rect{802, 2, 12, 12}, "White");
+    }
+    {
+        Engine::Canvas2D art(1024, 1024);
+        const Engine::Rect barCell{0, 0, 1024, 180};
+        DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
+        const Engine::Rect menuCell{0, 200, 300, 150};
+        const Engine::Rect menuBody{menuCell.x + 10, menuCell.y + 16, menuCell.width - 20, menuCell.height - 24};
+        DrawFace(art, menuBody, 50, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
+        const Engine::Rect windowCell{0, 380, 900, 640};
+        DrawPanel(art, {windowCell.x + 8, windowCell.y + 8, windowCell.width - 16, windowCell.height - 16}, 60, 1.0f);
+        const Engine::Rect closeCell{920, 200, 104, 104};
+        art.FillCircle(
+            {972, 252}, 46,
+            Engine::Paint::Linear({0, 298}, {0, 206}, {0.95f, 0.35f, 0.35f, 1.0f}, {0.7f, 0.15f, 0.2f, 1.0f}));
+        art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
+        art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
+
+        const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt2"));
+        out.topBar = &assets.sprites.emplace_back(&texture, barCell, "TopBar");
+        out.menuButton = &assets.sprites.emplace_back(&texture, menuCell, "MenuButton");
+        out.windowPanel = &assets.sprites.emplace_back(&texture, windowCell, "WindowPanel");
+        out.closeButton = &assets.sprites.emplace_back(&texture, closeCell, "CloseButton");
+    }
+    return out;
+}
+
+Engine::RectTransform& UiBox(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, glm::vec2 anchor,
+                             glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
+    auto& rect =
+        static_cast<Engine::RectTransform&>(scene.CreateObject<Engine::RectTransform>(name, &parent).GetTransform());
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+Engine::RectTransform& UiFill(Engine::Scene& scene, const std::string& name, Engine::Transform& parent) {
+    auto& rect =
+        static_cast<Engine::RectTransform&>(scene.CreateObject<Engine::RectTransform>(name, &parent).GetTransform());
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    return rect;
+}
+
+Engine::Text& Label(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, const std::string& text,
+                    float size, const glm::vec4& color) {
+    Engine::RectTransform& rect = UiFill(scene, name, parent);
+    auto& label = rect.GetGameObject().AddComponent<Engine::Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.fontStyle = Engine::EnFontStyle::BOLD;
+    label.alignment = Engine::EnTextAnchor::MIDDLE_CENTER;
+    label.SetColor(color);
+    label.raycastTarget = false;
+    return label;
+}
+
+Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, const Engine::Sprite* face,
+                             const std::string& text, float textSize, float textLeftInset) {
+    rect.GetGameObject().AddComponent<Engine::Image>().sprite = face;
+    auto& button = rect.GetGameObject().AddComponent<Engine::Button>();
+    if (!text.empty()) {
+        Engine::Text& label = Label(scene, "Label", rect, text, textSize, glm::vec4(1.0f));
+        label.GetRectTransform()->SetOffsetMin({textLeftInset, 4});
+    }
+    return button;
+}
+
+}  // namespace Fireworks::Content

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace Engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Scene;
+class Sprite;
+class Text;
+class Transform;
+}  // namespace Engine
+
+namespace Fireworks::Content {
+
+struct ContentAssets;
+
+// The sprites of the menus, drawn in code into two atlases.
+struct UiArt {
+    const Engine::Sprite* primaryButtons[3] = {};  // start, storage, settings faces with their icons
+    const Engine::Sprite* titlePanel = nullptr;
+    const Engine::Sprite* topBar = nullptr;
+    const Engine::Sprite* menuButton = nullptr;
+    const Engine::Sprite* windowPanel = nullptr;
+    const Engine::Sprite* closeButton = nullptr;
+    const Engine::Sprite* white = nullptr;  // a plain square, tinted for dimmers and backgrounds
+};
+
+UiArt DrawUiArt(ContentAssets& assets);
+
+// Palette of the menus.
+inline constexpr glm::vec4 kCream{1.0f, 0.91f, 0.70f, 1.0f};
+inline constexpr glm::vec4 kNight{0.05f, 0.05f, 0.16f, 1.0f};
+
+// A UI object under parent, placed by anchor, pivot, size and position (canvas units).
+Engine::RectTransform& UiBox(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, glm::vec2 anchor,
+                             glm::vec2 pivot, glm::vec2 size, glm::vec2 position);
+// A UI object stretched over its parent.
+Engine::RectTransform& UiFill(Engine::Scene& scene, const std::string& name, Engine::Transform& parent);
+// A label filling its parent, centred; it lets taps through.
+Engine::Text& Label(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, const std::string& text,
+                    float size, const glm::vec4& color);
+// An image that is a button, with a label.
+Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, const Engine::Sprite* face,
+                             const std::string& text, float textSize, float textLeftInset = 0.0f);
+
+}  // namespace Fireworks::Content

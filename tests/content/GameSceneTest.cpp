@@ -1,0 +1,95 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/GameScene.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "framework/ui/UIManager.h"
+#include "game/stages/StagesManager.h"
+#include "tests/support/PointerDriver.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using Tamber::UI::UIManager;
+
+// The authored game, played through the pointer as a player would.
+class GameSceneTest : public TestSupport::SceneFixture {
+protected:
+    GameSceneTest() {
+        scene->GetPlatform().SetScreenSize(1080, 1920);
+        Fireworks::Content::BuildGameScene(*scene);
+        stages = scene->FindFirstObjectOfType<Fireworks::StagesManager>();
+    }
+
+    std::string FrontScreen() const {
+        const auto* screen = UIManager::CurrentScreen().Get();
+        return screen ? screen->GetGameObject().Name() : "";
+    }
+    // The button of that name on the screen in front.
+    Engine::Button& ButtonOn(const std::string& name) {
+        auto* screen = UIManager::CurrentScreen().Get();
+        EXPECT_NE(screen, nullptr);
+        for (auto* button : screen->GetGameObject().GetComponentsInChildren<Engine::Button>())
+            if (button->GetGameObject().Name() == name) return *button;
+        ADD_FAILURE() << "no " << name << " on " << FrontScreen();
+        return *scene->FindFirstObjectOfType<Engine::Button>();
+    }
+    void Tap(const std::string& button) {
+        EXPECT_TRUE(TestSupport::TapButton(*scene, ButtonOn(button))) << button << " on " << FrontScreen();
+    }
+    // Long enough for a camera blend, the UI delay and the fades.
+    void Wait() { StepSeconds(2.0f); }
+
+    Fireworks::StagesManager* stages = nullptr;
+};
+
+TEST_F(GameSceneTest, StartsIntoTheMainMenuAndItsButtonsLeadToTheirStagesAndBack) {
+    ASSERT_NE(stages, nullptr);
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+
+    Tap("ButtonStart");
+    Wait();
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageSelectTube");
+    EXPECT_EQ(FrontScreen(), "SelectTubeScreen");
+    auto* brain = scene->FindFirstObjectOfType<Engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraSelectTube");
+    EXPECT_FALSE(brain->IsBlending());
+
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+
+    Tap("ButtonStorage");
+    Wait();
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStorageScreen");
+    EXPECT_EQ(FrontScreen(), "StorageScreen");
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+}
+
+TEST_F(GameSceneTest, SettingsOpensAWindowThatItsCloseButtonCloses) {
+    Wait();
+    Tap("ButtonSettings");
+    Wait();
+    EXPECT_EQ(UIManager::GetCountWindowInStack(), 1);
+    auto* window = scene->Find("SettingsWindow");
+    ASSERT_NE(window, nullptr);
+    Engine::Button* close = nullptr;
+    for (auto* button : window->GetComponentsInChildren<Engine::Button>())
+        if (button->GetGameObject().Name() == "ButtonClose") close = button;
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(TestSupport::TapButton(*scene, *close));
+    Wait();
+    EXPECT_EQ(UIManager::GetCountWindowInStack(), 0);
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+}
+
+}  // namespace
