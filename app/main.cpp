@@ -26,11 +26,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 
-#if FW_CONTENT_SCENE
 #include "content/GameScene.h"
-#else
-#include "app/DemoScene.h"
-#endif
 
 namespace {
 

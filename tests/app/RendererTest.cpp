@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DemoScene.h"
+#include "content/GameScene.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Light.h"
@@ -26,7 +26,7 @@ using AppTests::Frame;
 
 Engine::Rect RectOf(Engine::Scene& scene, const char* name) {
     const Engine::GameObject* object = scene.Find(name);
-    if (!object) ADD_FAILURE() << "the demo has no " << name;
+    if (!object) ADD_FAILURE() << "the scene has no " << name;
     const auto* graphic = object ? object->GetComponent<Engine::Graphic>() : nullptr;
     return graphic ? graphic->WorldRect() : Engine::Rect{};
 }
@@ -40,27 +40,29 @@ void ShowMeshes(Engine::Scene& scene, bool shown) {
     for (auto* renderer : scene.FindObjectsOfType<Engine::MeshRenderer>()) renderer->SetEnabled(shown);
 }
 
-class DemoFrame : public AppTests::GlTest {
+class StartScreenFrame : public AppTests::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
         if (IsSkipped()) return;
         Fireworks::Content::BuildGameScene(scene);
-        Draw(scene);  // the layout settles
+        // The first second: the menu fades in and the layout settles.
+        for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60.0f);
+        Draw(scene);
         full = Draw(scene);
     }
     Engine::Scene scene;
     Frame full;
 };
 
-TEST_F(DemoFrame, MenuIsDrawnInTheTitleAndEachButton) {
+TEST_F(StartScreenFrame, MenuIsDrawnInTheTitleAndEachButton) {
     // Find sees only active objects: keep hold of what gets hidden.
-    Engine::GameObject* menu = scene.Find("Menu");
+    Engine::GameObject* menu = scene.Find("Canvas");
     ASSERT_NE(menu, nullptr);
     menu->SetActive(false);
     const Frame bare = Draw(scene);
     menu->SetActive(true);
-    for (const char* name : {"Title", "ButtonCraft", "ButtonStorage", "ButtonSettings"}) {
+    for (const char* name : {"Title", "ButtonStart", "ButtonStorage", "ButtonSettings"}) {
         const Engine::Rect rect = RectOf(scene, name);
         ASSERT_GT(rect.width, 10.0f) << name;
         EXPECT_GT(full.ShareDifferent(bare, Inner(rect)), 0.9) << name << " is not drawn";
@@ -73,7 +75,7 @@ TEST_F(DemoFrame, MenuIsDrawnInTheTitleAndEachButton) {
     EXPECT_LE(GetRenderer().Stats().uiBatches, 12) << "UI quads are not being batched";
 }
 
-TEST_F(DemoFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
+TEST_F(StartScreenFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
     const auto* camera = Engine::Camera::Main(scene);
     ASSERT_NE(camera, nullptr);
     const glm::vec3 table = scene.Find("Table")->GetTransform().Position();
@@ -83,7 +85,7 @@ TEST_F(DemoFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
     EXPECT_GT(GetRenderer().Stats().meshesDrawn, 10);
 
     ShowMeshes(scene, false);
-    scene.Find("Menu")->SetActive(false);
+    scene.Find("Canvas")->SetActive(false);
     const Frame sky = Draw(scene);
     EXPECT_GT(full.ShareDifferent(sky, around), 0.9) << "the table is not drawn";
 
@@ -99,11 +101,11 @@ TEST_F(DemoFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
     EXPECT_GT(Draw(scene).ShareNear(clear, whole), 0.99);
 }
 
-TEST_F(DemoFrame, ShadowModesDrawNoHardAndSoftShadows) {
+TEST_F(StartScreenFrame, ShadowModesDrawNoHardAndSoftShadows) {
     auto* light = Engine::Light::Main(scene);
     ASSERT_NE(light, nullptr);
     const Engine::Rect lower{0, 0, static_cast<float>(full.width), static_cast<float>(full.height) * 0.7f};
-    scene.Find("Menu")->SetActive(false);
+    scene.Find("Canvas")->SetActive(false);
     const Frame soft = Draw(scene);
     EXPECT_TRUE(GetRenderer().Stats().shadows);
     EXPECT_GT(GetRenderer().Stats().shadowCasters, 10);
