@@ -8,25 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Out of line, so that g++ does not see free() meet a new-expression's pointer and warn.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    std::abort();
-}
-__attribute__((noinline)) void operator delete(void* memory) noexcept { std::free(memory); }
-__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -62,12 +50,12 @@ void RenderVoices(benchmark::State& state) {
     auto& engine = scene.Service<Engine::AudioEngine>();
     std::vector<float> out(2 * kBlock);
     engine.Render(out.data(), kBlock);
-    const long before = allocations.load();
+    const std::size_t before = AllocationCounter::Total();
     for (auto _ : state) {
         engine.Render(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
-    const long made = allocations.load() - before;
+    const std::size_t made = AllocationCounter::Total() - before;
     if (made != 0) state.SkipWithError("Render allocated");
     state.counters["allocations"] = static_cast<double>(made);
     state.SetItemsProcessed(state.iterations() * kBlock * voices);
@@ -88,14 +76,14 @@ void StopAndRestart(benchmark::State& state) {
     std::vector<float> out(2 * kBlock);
     for (auto* source : sources) source->Play();
     scene.Service<Engine::AudioEngine>().Render(out.data(), kBlock);
-    const long before = allocations.load();
+    const std::size_t before = AllocationCounter::Total();
     for (auto _ : state) {
         for (auto* source : sources) source->Stop();
         scene.Service<Engine::AudioEngine>().Render(out.data(), kBlock);
         for (auto* source : sources) source->Play();
         scene.Service<Engine::AudioEngine>().Render(out.data(), kBlock);
     }
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(AllocationCounter::Total() - before);
 }
 BENCHMARK(StopAndRestart);
 

@@ -21,45 +21,9 @@
 #include <benchmark/benchmark.h>
 #include <glm/vec3.hpp>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-
-std::size_t allocationCount = 0;
-bool countingAllocations = false;
-
-void* Allocate(std::size_t size) {
-    if (countingAllocations) ++allocationCount;
-    void* p = std::malloc(size ? size : 1);
-    if (!p) std::abort();
-    return p;
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (countingAllocations) ++allocationCount;
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
-    if (!p) std::abort();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -90,20 +54,20 @@ void Measure(benchmark::State& state, const char* how, const char* perStepCounte
     for (int i = 0; i < kWarmUpFrames; ++i) warmUp();
     double nanoseconds = 0.0;
     std::size_t steps = 0;
-    allocationCount = 0;
+    std::size_t allocations = 0;
     for (auto _ : state) {
-        countingAllocations = true;
+        const std::size_t before = AllocationCounter::Total();
         const auto begin = std::chrono::steady_clock::now();
         for (int i = 0; i < kFramesPerIteration; ++i) frame();
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
-        countingAllocations = false;
+        allocations += AllocationCounter::Total() - before;
         nanoseconds += std::chrono::duration<double, std::nano>(end - begin).count();
         steps += kFramesPerIteration;
     }
     const double perStep = static_cast<double>(steps);
     state.counters[perStepCounter] = nanoseconds / (perStep * kCount);
-    state.counters["allocs_per_step"] = static_cast<double>(allocationCount) / perStep;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / perStep;
     state.SetLabel(how);
 }
 
