@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/save/Singleton.h"
 #include "tests/support/SceneFixture.h"
@@ -8,10 +9,6 @@ namespace Fireworks {
 // Stands in for a game manager with no scene settings of its own.
 class ItemsDataBase : public Tamber::Save::Singleton<ItemsDataBase> {};
 }  // namespace Fireworks
-
-namespace Tamber::Currency {
-class CurrencyManager : public Tamber::Save::ProtectedSingleton<CurrencyManager> {};
-}  // namespace Tamber::Currency
 
 namespace {
 
