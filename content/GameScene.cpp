@@ -22,12 +22,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/currency/Currency.h"
+#include "framework/currency/CurrencyAnimation.h"
+#include "framework/currency/CurrencyManager.h"
 #include "framework/notch/NotchClient.h"
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIDefaultAnimation.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
 #include "framework/ui/UtilitCloseWindow.h"
+#include "game/currency/CurrencyHandler.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageFilling.h"
@@ -97,7 +101,12 @@ struct Screens {
     Engine::Button* storageButton = nullptr;
     Engine::Button* settingsButton = nullptr;
     std::vector<Engine::Button*> menuButtons;
+    Tamber::Currency::CurrencyAnimation* coinFlight = nullptr;
+    Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
 };
+
+// A new player's money: enough for a first locked item.
+constexpr int kStartMoney = 200;
 
 UIViewData& View(Engine::Scene& scene, Engine::Transform& root, const std::string& name) {
     Engine::RectTransform& rect = UiFill(scene, name, root);
@@ -112,13 +121,77 @@ UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiA
     UIViewData& view = View(scene, root, name);
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", view.GetTransform());
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-    Engine::RectTransform& bar = UiBox(scene, "TitleBar", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1040, 180}, {0, -24});
+    Engine::RectTransform& bar = UiBox(scene, "TitleBar", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1040, 180}, {0, -150});
     bar.GetGameObject().AddComponent<Engine::Image>().sprite = art.topBar;
     Engine::Text& heading = Label(scene, "Title", bar, title, 64, kCream);
     heading.GetRectTransform()->SetOffsetMin({300, 0});
     Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
     screens.menuButtons.push_back(&SpriteButton(scene, menu, art.menuButton, "Menu", 52));
     return view;
+}
+
+// The header's money counter in the top-right corner, over every screen, and
+// the layer the gained coins fly through into it.
+void BuildMoneyHeader(Engine::Scene& scene, Engine::Transform& root, const UiArt& art, UIManager& ui,
+                      Screens& screens) {
+    ContentAssets& assets = scene.Service<ContentAssets>();
+    Engine::RectTransform& safe = UiFill(scene, "HeaderSafeArea", root);
+    safe.GetGameObject().SetActive(false);
+    screens.header = &safe.GetGameObject();
+    safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
+    Engine::RectTransform& panel =
+        UiBox(scene, "MoneyHeader", safe, {1.0f, 1.0f}, {1.0f, 1.0f}, {340, 130}, {-24, -14});
+    auto& panelImage = panel.GetGameObject().AddComponent<Engine::Image>();
+    panelImage.sprite = art.moneyPanel;
+    panelImage.raycastTarget = false;
+    Engine::RectTransform& icon = UiBox(scene, "MoneyIcon", panel, {0.0f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {66, 0});
+    auto& iconImage = icon.GetGameObject().AddComponent<Engine::Image>();
+    iconImage.sprite = art.coin;
+    iconImage.raycastTarget = false;
+    Engine::Text& counter = Label(scene, "MoneyText", panel, "0", 60, kCream);
+    counter.GetRectTransform()->SetOffsetMin({120, 0});
+    counter.GetRectTransform()->SetOffsetMax({-24, 0});
+    counter.alignment = Engine::EnTextAnchor::MIDDLE_RIGHT;
+
+    auto& handler = panel.GetGameObject().AddComponent<CurrencyHandler>();
+    handler.defaultAnimation = ui.GetGameObject().GetComponent<Tamber::UI::UIDefaultAnimation>();
+    handler.backgroundMoney = &panel.GetGameObject();
+    handler.moneyIcon = &icon;
+    handler.money = &counter;
+
+    const Engine::Sprite* coinSprite = art.coin;
+    const Engine::ObjectTemplate& coin = assets.templates.emplace_back(
+        "Coin", [coinSprite](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
+            auto& go = s.CreateObject<Engine::RectTransform>("Coin", parent);
+            static_cast<Engine::RectTransform&>(go.GetTransform()).SetSizeDelta({90, 90});
+            auto& image = go.AddComponent<Engine::Image>();
+            image.sprite = coinSprite;
+            image.raycastTarget = false;
+            return go;
+        });
+    Engine::RectTransform& flight = UiFill(scene, "CoinFlight", root);
+    auto& animation = flight.GetGameObject().AddComponent<Tamber::Currency::CurrencyAnimation>();
+    Engine::RectTransform& start = UiBox(scene, "CoinStart", flight, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
+    animation.defaultStartTransform = &start;
+    animation.finishTransform = &icon;
+    animation.finishIcon = &icon;
+    animation.iconPrefab = &coin;
+    screens.coinFlight = &animation;
+}
+
+void BuildWallet(Engine::Scene& scene, Tamber::Currency::CurrencyAnimation* coinFlight) {
+    // The wallet loads its balances when it wakes, so its currencies are set while it sleeps.
+    Engine::GameObject& walletObject = scene.CreateObject("Wallet");
+    walletObject.SetActive(false);
+    auto& wallet = walletObject.AddComponent<Tamber::Currency::CurrencyManager>();
+    auto& money = scene.CreateObject("Money", &walletObject.GetTransform()).AddComponent<Tamber::Currency::Currency>();
+    money.startValue = kStartMoney;
+    money.currencyAnimation = coinFlight;
+    auto& crystal =
+        scene.CreateObject("Crystal", &walletObject.GetTransform()).AddComponent<Tamber::Currency::Currency>();
+    wallet.money = &money;
+    wallet.crystal = &crystal;
+    walletObject.SetActive(true);
 }
 
 Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
@@ -143,7 +216,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     {
         Engine::RectTransform& safe = UiFill(scene, "SafeArea", screens.start->GetTransform());
         safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-        Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -110});
+        Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -160});
         title.GetGameObject().AddComponent<Engine::Image>().sprite = art.titlePanel;
         Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
         const char* names[3] = {"ButtonStart", "ButtonStorage", "ButtonSettings"};
@@ -181,6 +254,8 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
         auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
         close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
     }
+
+    BuildMoneyHeader(scene, root, art, ui, screens);
 
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
@@ -237,6 +312,8 @@ void BuildGameScene(Engine::Scene& scene) {
     cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
 
     Screens screens = BuildUi(scene, assets);
+    BuildWallet(scene, screens.coinFlight);
+    screens.header->SetActive(true);
 
     Engine::GameObject& stagesObject = scene.CreateObject("Stages");
     Engine::Transform& stagesRoot = stagesObject.GetTransform();

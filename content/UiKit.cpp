@@ -125,7 +125,29 @@ UiArt DrawUiArt(ContentAssets& assets) {
         art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
         art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
 
+        // A gold coin with a star, and the pill the money counter sits in.
+        const glm::vec2 coinAt{972, 372};
+        art.FillCircle(coinAt, 44,
+                       Engine::Paint::Radial(coinAt + glm::vec2(-12, 14), 60, {1.0f, 0.93f, 0.55f, 1.0f},
+                                             {0.85f, 0.55f, 0.08f, 1.0f}));
+        art.StrokeCircle(coinAt, 36, 4, glm::vec4(0.75f, 0.45f, 0.05f, 1.0f));
+        std::vector<glm::vec2> star;
+        for (int k = 0; k < 10; ++k) {
+            const float angle = kPi * 0.5f + kPi * 0.2f * static_cast<float>(k);
+            const float r = k % 2 == 0 ? 22.0f : 9.0f;
+            star.push_back(coinAt + r * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+        art.FillPolygon(star, glm::vec4(1.0f, 0.98f, 0.8f, 1.0f));
+        const Engine::Rect coinCell{920, 320, 104, 104};
+        const Engine::Rect pillCell{320, 200, 340, 130};
+        art.FillRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59,
+                            glm::vec4(0.05f, 0.05f, 0.16f, 0.78f));
+        art.StrokeRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59, 4,
+                              glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+
         const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt2"));
+        out.coin = &assets.sprites.emplace_back(&texture, coinCell, "Coin");
+        out.moneyPanel = &assets.sprites.emplace_back(&texture, pillCell, "MoneyPanel");
         out.topBar = &assets.sprites.emplace_back(&texture, barCell, "TopBar");
         out.menuButton = &assets.sprites.emplace_back(&texture, menuCell, "MenuButton");
         out.windowPanel = &assets.sprites.emplace_back(&texture, windowCell, "WindowPanel");

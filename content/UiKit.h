@@ -28,6 +28,8 @@ struct UiArt {
     const Engine::Sprite* windowPanel = nullptr;
     const Engine::Sprite* closeButton = nullptr;
     const Engine::Sprite* white = nullptr;  // a plain square, tinted for dimmers and backgrounds
+    const Engine::Sprite* coin = nullptr;
+    const Engine::Sprite* moneyPanel = nullptr;
 };
 
 UiArt DrawUiArt(ContentAssets& assets);

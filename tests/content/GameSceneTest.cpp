@@ -6,6 +6,9 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/currency/Currency.h"
+#include "framework/currency/CurrencyManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/PointerDriver.h"
@@ -90,6 +93,29 @@ TEST_F(GameSceneTest, SettingsOpensAWindowThatItsCloseButtonCloses) {
     Wait();
     EXPECT_EQ(UIManager::GetCountWindowInStack(), 0);
     EXPECT_EQ(FrontScreen(), "StartScreen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ANewPlayerStartsWithMoneyAndAGainCountsUpInTheHeader) {
+    Wait();
+    auto* money = Tamber::Currency::CurrencyManager::Money();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->CurrentValue(), 200);
+    auto* counter = scene->Find("MoneyText");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetComponent<Engine::Text>()->text, "200");
+    EXPECT_EQ(scene->FindObjectsOfType<Tamber::Currency::CurrencyManager>().size(), 1u);
+
+    money->Add(100);
+    StepSeconds(0.5f);
+    EXPECT_NE(scene->Find("Coin"), nullptr) << "coins fly into the header";
+    StepSeconds(3.0f);
+    EXPECT_EQ(money->CurrentValue(), 300);
+    EXPECT_EQ(counter->GetComponent<Engine::Text>()->text, "300");
+    EXPECT_EQ(scene->Find("Coin"), nullptr);
 }
 
 }  // namespace
