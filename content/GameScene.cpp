@@ -297,16 +297,16 @@ void BuildGameScene(Engine::Scene& scene) {
     const Shot overview{{0.0f, 2.1f, -1.9f}, {0.0f, 1.1f, 1.2f}};
     Engine::VirtualCamera& startCamera = StageCamera(scene, "CameraStart", overview);
     Engine::VirtualCamera& tubeCamera =
-        StageCamera(scene, "CameraSelectTube", {{0.0f, 1.65f, -0.45f}, {0.0f, 0.82f, 0.9f}});
+        StageCamera(scene, "CameraSelectTube", {{0.0f, 1.8f, -0.8f}, {-0.2f, 0.85f, 0.8f}});
     Engine::VirtualCamera& fillingCamera =
-        StageCamera(scene, "CameraFilling", {{0.25f, 1.5f, 0.1f}, {0.15f, 0.84f, 0.95f}});
+        StageCamera(scene, "CameraFilling", {{0.25f, 1.6f, -0.3f}, {0.15f, 0.84f, 0.9f}});
     Engine::VirtualCamera& mixingCamera =
-        StageCamera(scene, "CameraMixing", {{-0.2f, 1.55f, 0.15f}, {-0.05f, 0.84f, 0.95f}});
+        StageCamera(scene, "CameraMixing", {{-0.2f, 1.65f, -0.25f}, {-0.05f, 0.84f, 0.9f}});
     Engine::VirtualCamera& capCamera =
-        StageCamera(scene, "CameraSelectCap", {{0.0f, 1.45f, 0.0f}, {-0.1f, 0.95f, 0.95f}});
-    Engine::VirtualCamera& launchCamera = StageCamera(scene, "CameraLaunch", {{0.0f, 1.9f, 1.5f}, {0.0f, 3.2f, 9.0f}});
+        StageCamera(scene, "CameraSelectCap", {{0.0f, 1.55f, -0.35f}, {-0.1f, 0.95f, 0.9f}});
+    Engine::VirtualCamera& launchCamera = StageCamera(scene, "CameraLaunch", {{0.0f, 1.3f, 3.3f}, {0.0f, 4.5f, 10.0f}});
     Engine::VirtualCamera& storageCamera =
-        StageCamera(scene, "CameraStorage", {{0.6f, 1.6f, 0.4f}, {2.62f, 1.2f, 1.1f}});
+        StageCamera(scene, "CameraStorage", {{-0.5f, 1.6f, 1.1f}, {2.62f, 1.1f, 1.1f}});
     Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 2.0f, 0.9f}, {0.0f, 2.05f, 2.6f}});
     cameraObject.GetTransform().SetPosition(overview.eye);
     cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
