@@ -3,20 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
+#include "engine/ui/Font.h"
 
 namespace App {
 
@@ -27,11 +14,6 @@ constexpr int kWhite = 4;    // the white block in the corner
 constexpr int kMaxSize = 4096;
 
 }  // namespace
-
-struct GlyphAtlas::Face {
-    stbtt_fontinfo info{};
-    bool ok = false;
-};
 
 GlyphAtlas::GlyphAtlas(int atlasSize) : size(std::clamp(atlasSize, 64, kMaxSize)), texture("Glyph atlas", 1, 1) {
     Reset(size);
@@ -51,7 +33,6 @@ void GlyphAtlas::Reset(int newSize) {
     shelfHeight = kWhite;
     full = false;
     dirty = true;
-    for (auto& face : faces) face.reset();
     fontGeneration = Engine::Font::Generation();
 }
 
@@ -91,32 +72,20 @@ const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int 
     if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
     if (full) return nullptr;
 
-    auto& face = faces[styleIndex];
-    if (!face) {
-        face = std::make_unique<Face>();
-        const auto& data = Engine::Font::Get(style).Data();
-        const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-        face->ok = offset >= 0 && stbtt_InitFont(&face->info, data.data(), offset) != 0;
-    }
-    if (!face->ok) return nullptr;
-
-    const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
-    const int cp = static_cast<int>(codepoint);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&face->info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    // The font rasterises; the atlas only packs.
+    const Engine::Font::GlyphBitmap bitmap =
+        Engine::Font::Get(style).Rasterize(codepoint, static_cast<float>(pixelSize));
     Glyph glyph;
-    glyph.left = x0;
-    glyph.top = -y0;
-    glyph.width = std::max(0, x1 - x0);
-    glyph.height = std::max(0, y1 - y0);
+    glyph.left = bitmap.left;
+    glyph.top = -bitmap.top;
+    glyph.width = bitmap.width;
+    glyph.height = bitmap.height;
     if (glyph.width > 0 && glyph.height > 0) {
         int ax = 0, ay = 0;
         if (!Place(glyph.width, glyph.height, ax, ay)) {
             full = true;
             return nullptr;
         }
-        std::vector<unsigned char> bitmap(static_cast<std::size_t>(glyph.width * glyph.height));
-        stbtt_MakeCodepointBitmap(&face->info, bitmap.data(), glyph.width, glyph.height, glyph.width, scale, scale, cp);
         // Bitmap rows run top down; the atlas keeps its bottom row first, like every texture.
         for (int row = 0; row < glyph.height; ++row) {
             const int y = ay + glyph.height - 1 - row;
@@ -124,7 +93,7 @@ const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int 
                 pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
                         static_cast<std::size_t>(ax + col)) *
                            4u +
-                       3u] = bitmap[static_cast<std::size_t>(row * glyph.width + col)];
+                       3u] = bitmap.coverage[static_cast<std::size_t>(row * glyph.width + col)];
         }
         const float s = static_cast<float>(size);
         glyph.uv = {static_cast<float>(ax) / s, static_cast<float>(ay) / s, static_cast<float>(glyph.width) / s,

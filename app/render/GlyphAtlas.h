@@ -55,7 +55,6 @@ public:
     int Size() const { return size; }
 
 private:
-    struct Face;
     void Reset(int newSize);
     bool Place(int w, int h, int& x, int& y);
 
@@ -63,7 +62,6 @@ private:
     std::vector<std::uint8_t> pixels;
     Engine::Texture texture;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
-    std::unique_ptr<Face> faces[2];
     unsigned fontGeneration = 0;
     int cursorX = 0, cursorY = 0, shelfHeight = 0;
     bool full = false;

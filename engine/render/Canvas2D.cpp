@@ -8,22 +8,6 @@
 
 #include "engine/render/Texture.h"
 
-// The library's own code does not meet the project's warning set.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
-
 namespace Engine {
 
 namespace {
@@ -47,17 +31,6 @@ float RoundedRectDistance(glm::vec2 p, const Rect& rect, float radius) {
 }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-struct FontFace {
-    stbtt_fontinfo info{};
-    bool ok = false;
-    explicit FontFace(const Font& font) {
-        const auto& data = font.Data();
-        if (data.empty()) return;
-        const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        ok = offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
-    }
-};
 
 }  // namespace
 
@@ -176,36 +149,25 @@ void Canvas2D::StrokePolyline(std::span<const glm::vec2> points, float lineWidth
 
 void Canvas2D::DrawText(std::string_view text, glm::vec2 origin, float size, const Paint& paint, EnFontStyle style) {
     const Font& font = Font::Get(style);
-    const FontFace face(font);
-    if (!face.ok || size <= 0.0f) return;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, size);
+    if (font.IsEstimate() || size <= 0.0f) return;
     const int baseline = static_cast<int>(std::lround(origin.y));
     float pen = origin.x;
     char32_t previous = 0;
-    std::vector<unsigned char> glyph;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t cp = Font::DecodeUtf8(text, pos);
         if (previous) pen += font.Kerning(previous, cp, size);
         previous = cp;
         const int whole = static_cast<int>(std::floor(pen));
-        const float shift = pen - static_cast<float>(whole);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        const int codepoint = static_cast<int>(cp);
-        stbtt_GetCodepointBitmapBoxSubpixel(&face.info, codepoint, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0, h = y1 - y0;
-        if (w > 0 && h > 0) {
-            glyph.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-            stbtt_MakeCodepointBitmapSubpixel(&face.info, glyph.data(), w, h, w, scale, scale, shift, 0.0f, codepoint);
-            for (int by = 0; by < h; ++by) {
-                // Bitmap rows run downwards from the glyph's top, y0 below the baseline (negative: above).
-                const int y = baseline - (y0 + by) - 1;
-                for (int bx = 0; bx < w; ++bx) {
-                    const unsigned char c = glyph[static_cast<std::size_t>(by * w + bx)];
-                    if (!c) continue;
-                    const int x = whole + x0 + bx;
-                    const glm::vec2 center(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                    Blend(x, y, paint.At(center), static_cast<float>(c) / 255.0f);
-                }
+        const Font::GlyphBitmap glyph = font.Rasterize(cp, size, pen - static_cast<float>(whole));
+        for (int by = 0; by < glyph.height; ++by) {
+            // Bitmap rows run downwards from the glyph's top, `top` below the baseline (negative: above).
+            const int y = baseline - (glyph.top + by) - 1;
+            for (int bx = 0; bx < glyph.width; ++bx) {
+                const unsigned char c = glyph.coverage[static_cast<std::size_t>(by * glyph.width + bx)];
+                if (!c) continue;
+                const int x = whole + glyph.left + bx;
+                const glm::vec2 center(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                Blend(x, y, paint.At(center), static_cast<float>(c) / 255.0f);
             }
         }
         pen += font.Advance(cp, size);
@@ -215,15 +177,10 @@ void Canvas2D::DrawText(std::string_view text, glm::vec2 origin, float size, con
 void Canvas2D::DrawTextCentered(std::string_view text, const Rect& box, float size, const Paint& paint,
                                 EnFontStyle style) {
     const Font& font = Font::Get(style);
-    const FontFace face(font);
-    if (!face.ok) return;
-    float capHeight = font.Ascent(size) * 0.7f;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (stbtt_GetCodepointBox(&face.info, 'H', &x0, &y0, &x1, &y1))
-        capHeight = static_cast<float>(y1) * stbtt_ScaleForMappingEmToPixels(&face.info, size);
+    if (font.IsEstimate()) return;
     const float textWidth = font.MeasureWidth(text, size);
     const glm::vec2 center = box.Center();
-    DrawText(text, {center.x - textWidth * 0.5f, center.y - capHeight * 0.5f}, size, paint, style);
+    DrawText(text, {center.x - textWidth * 0.5f, center.y - font.CapHeight(size) * 0.5f}, size, paint, style);
 }
 
 glm::vec4 Canvas2D::PixelAt(int x, int y) const {

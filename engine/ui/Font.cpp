@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
+
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -129,6 +131,30 @@ float Font::Kerning(char32_t left, char32_t right, float size) const {
     };
     const int units = stbtt_GetGlyphKernAdvance(&impl->info, glyph(left), glyph(right));
     return static_cast<float>(units) / impl->unitsPerEm * size;
+}
+
+float Font::CapHeight(float size) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!impl || !stbtt_GetCodepointBox(&impl->info, 'H', &x0, &y0, &x1, &y1)) return Ascent(size) * 0.7f;
+    return static_cast<float>(y1) / impl->unitsPerEm * size;
+}
+
+Font::GlyphBitmap Font::Rasterize(char32_t codepoint, float size, float subpixelShift) const {
+    GlyphBitmap glyph;
+    if (!impl || size <= 0.0f) return glyph;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&impl->info, size);
+    const int cp = static_cast<int>(codepoint);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBoxSubpixel(&impl->info, cp, scale, scale, subpixelShift, 0.0f, &x0, &y0, &x1, &y1);
+    glyph.left = x0;
+    glyph.top = y0;
+    glyph.width = std::max(0, x1 - x0);
+    glyph.height = std::max(0, y1 - y0);
+    if (glyph.width == 0 || glyph.height == 0) return glyph;
+    glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height), 0);
+    stbtt_MakeCodepointBitmapSubpixel(&impl->info, glyph.coverage.data(), glyph.width, glyph.height, glyph.width, scale,
+                                      scale, subpixelShift, 0.0f, cp);
+    return glyph;
 }
 
 float Font::MeasureWidth(std::string_view utf8, float size) const {

@@ -48,6 +48,21 @@ public:
     float Kerning(char32_t left, char32_t right, float size) const;
     // Width of a UTF-8 string on one line (line breaks are not interpreted).
     float MeasureWidth(std::string_view utf8, float size) const;
+    // Height of a capital letter above the baseline.
+    float CapHeight(float size) const;
+
+    // One glyph's coverage, rows from its top down. `left` and `top` place the
+    // bitmap's upper-left corner relative to the pen on the baseline (top is
+    // negative above it, y growing down). Empty for blanks and for the estimate.
+    struct GlyphBitmap {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> coverage;
+    };
+    // Rasterises at the em size, with the pen shifted right by a fraction of a pixel.
+    GlyphBitmap Rasterize(char32_t codepoint, float size, float subpixelShift = 0.0f) const;
 
     // Reads one code point at pos and moves past it; malformed bytes read as U+FFFD.
     static char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
