@@ -218,24 +218,32 @@ Tween TweenManager::MoveY(Transform& target, float worldY, float duration) {
     return Tween(IdOf(slot));
 }
 
+namespace {
+// FAST_BEYOND_360 interpolates the Euler angles themselves; FAST goes the shortest way between orientations.
+struct RotationKinds {
+    TweenKind euler;
+    TweenKind quaternion;
+};
+constexpr RotationKinds kWorldRotation{TweenKind::EULER, TweenKind::ROTATION};
+constexpr RotationKinds kLocalRotation{TweenKind::LOCAL_EULER, TweenKind::LOCAL_ROTATION};
+}  // namespace
+
 Tween TweenManager::Rotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-    if (mode == RotateMode::FAST_BEYOND_360) {
-        const std::uint32_t slot = Allocate(TweenKind::EULER, &target, duration);
-        hot[slot].to = glm::vec4(eulerDegrees, 0.0f);
-        return Tween(IdOf(slot));
-    }
-    const std::uint32_t slot = Allocate(TweenKind::ROTATION, &target, duration);
-    cold[slot].end = ToVec4(Transform::FromEuler(eulerDegrees));
-    return Tween(IdOf(slot));
+    return RotateAs(kWorldRotation.euler, kWorldRotation.quaternion, target, eulerDegrees, duration, mode);
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
+    return RotateAs(kLocalRotation.euler, kLocalRotation.quaternion, target, eulerDegrees, duration, mode);
+}
+
+Tween TweenManager::RotateAs(TweenKind eulerKind, TweenKind quaternionKind, Transform& target,
+                             const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
     if (mode == RotateMode::FAST_BEYOND_360) {
-        const std::uint32_t slot = Allocate(TweenKind::LOCAL_EULER, &target, duration);
+        const std::uint32_t slot = Allocate(eulerKind, &target, duration);
         hot[slot].to = glm::vec4(eulerDegrees, 0.0f);
         return Tween(IdOf(slot));
     }
-    const std::uint32_t slot = Allocate(TweenKind::LOCAL_ROTATION, &target, duration);
+    const std::uint32_t slot = Allocate(quaternionKind, &target, duration);
     cold[slot].end = ToVec4(Transform::FromEuler(eulerDegrees));
     return Tween(IdOf(slot));
 }

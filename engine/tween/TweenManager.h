@@ -114,6 +114,8 @@ private:
     Tween MakeColor(Object& target, detail::ColorReader read, detail::ColorWriter write, const glm::vec4& to,
                     float duration);
     std::uint32_t Allocate(detail::TweenKind kind, Object* target, float duration);
+    Tween RotateAs(detail::TweenKind eulerKind, detail::TweenKind quaternionKind, Transform& target,
+                   const glm::vec3& eulerDegrees, float duration, RotateMode mode);
     detail::TweenId IdOf(std::uint32_t slot) const;
     // The slot a handle names, or nullptr when it has ended.
     Hot* Resolve(const detail::TweenId& id, std::uint32_t& slot);
