@@ -7,6 +7,7 @@
 #include "content/ContentAssets.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
+#include "content/audio/SoundBank.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerSnapshot.h"
@@ -83,6 +84,7 @@ void BuildManagers(Engine::Scene& scene) {
     auto& audio = audioObject.AddComponent<AudioManager>();
     BuildMixer(scene.CreateObject("SoundMixer", &audioObject.GetTransform()), audio.soundMixer);
     BuildMixer(scene.CreateObject("MusicMixer", &audioObject.GetTransform()), audio.musicMixer);
+    Sounds::InstallSounds(audio);
     audioObject.SetActive(true);
 }
 
