@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -15,11 +16,13 @@
 #endif
 
 #include "app/AppOptions.h"
+#include "app/AudioDevice.h"
 #include "app/DesktopWindow.h"
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
 #include "app/render/Renderer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DataDirectory.h"
@@ -113,6 +116,15 @@ int main(int argc, char** argv) {
         pointer.SetSizes(w.x, w.y, d.x, d.y);
     };
     followWindow();
+    // Timed runs stay silent, so that nothing they do depends on a sound card.
+    std::unique_ptr<App::AudioDevice> sound;
+    if (!timed) {
+        sound = App::AudioDevice::Open(&error);
+        Engine::Log::Debug(sound ? "fireworks: sound through " + sound->Description()
+                                 : "fireworks: " + error + "; playing silently");
+    }
+    Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
+    if (sound) mixer.SetOutputRate(sound->Rate());
     Fireworks::Content::BuildGameScene(scene);
 
     App::FrameClock clock;
@@ -128,6 +140,7 @@ int main(int argc, char** argv) {
         const float dt =
             timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
         scene.Tick(dt);
+        if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
         renderer->Render(scene, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;
         if (last && !options.screenshot.empty()) {
