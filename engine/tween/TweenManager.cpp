@@ -862,30 +862,16 @@ void TweenManager::FlushDead() {
     --callbackDepth;
 }
 
-int TweenManager::Kill(const Object& target, bool complete) {
+int TweenManager::Kill(const Object& target, bool complete) { return KillWhere(&target, complete); }
+
+int TweenManager::KillAll(bool complete) { return KillWhere(nullptr, complete); }
+
+int TweenManager::KillWhere(const Object* target, bool complete) {
     const std::size_t first = doomed.size();  // a callback of a kill may kill again
     for (std::uint32_t slot = 0; slot < slotCount; ++slot) {
         const Hot& h = hot[slot];
-        if ((h.state == SlotState::PENDING || h.state == SlotState::RUNNING) && h.target == &target)
+        if ((h.state == SlotState::PENDING || h.state == SlotState::RUNNING) && (!target || h.target == target))
             doomed.push_back(IdOf(slot));
-    }
-    int killed = 0;
-    for (std::size_t i = first; i < doomed.size(); ++i) {
-        std::uint32_t slot = 0;
-        if (!Resolve(doomed[i], slot)) continue;
-        KillSlot(slot, complete);
-        ++killed;
-    }
-    doomed.resize(first);
-    FlushDead();
-    return killed;
-}
-
-int TweenManager::KillAll(bool complete) {
-    const std::size_t first = doomed.size();
-    for (std::uint32_t slot = 0; slot < slotCount; ++slot) {
-        const Hot& h = hot[slot];
-        if (h.state == SlotState::PENDING || h.state == SlotState::RUNNING) doomed.push_back(IdOf(slot));
     }
     int killed = 0;
     for (std::size_t i = first; i < doomed.size(); ++i) {

@@ -114,6 +114,8 @@ private:
     Tween MakeColor(Object& target, detail::ColorReader read, detail::ColorWriter write, const glm::vec4& to,
                     float duration);
     std::uint32_t Allocate(detail::TweenKind kind, Object* target, float duration);
+    // Every free-standing tween of the target, or of any target when it is null.
+    int KillWhere(const Object* target, bool complete);
     Tween RotateAs(detail::TweenKind eulerKind, detail::TweenKind quaternionKind, Transform& target,
                    const glm::vec3& eulerDegrees, float duration, RotateMode mode);
     detail::TweenId IdOf(std::uint32_t slot) const;
