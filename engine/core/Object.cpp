@@ -8,6 +8,10 @@ Object::~Object() {
     if (token->watchers == 0) delete token;
 }
 
+void detail::Unwatch(LifeToken* token) {
+    if (--token->watchers == 0 && !token->alive) delete token;
+}
+
 detail::LifeToken* Object::Token() const {
     if (!token) token = new detail::LifeToken();
     return token;

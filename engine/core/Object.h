@@ -10,6 +10,11 @@ struct LifeToken {
     std::uint32_t watchers = 0;
     bool alive = true;
 };
+
+// Drops one watcher and frees the token when nothing is left to watch. Kept
+// out of line: inlined into every Ref destructor, g++ 12 cannot tell that a
+// token freed here has no other watchers, and warns of a use after free.
+void Unwatch(LifeToken* token);
 }  // namespace detail
 
 // Base of everything a Ref can point at (game objects and components).

@@ -68,7 +68,7 @@ private:
         if (token) ++token->watchers;
     }
     void Unwatch() {
-        if (token && --token->watchers == 0 && !token->alive) delete token;
+        if (token) detail::Unwatch(token);
     }
 
     T* ptr = nullptr;
