@@ -1,12 +1,18 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/ui/UIManager.h"
@@ -116,6 +122,33 @@ TEST_F(GameSceneTest, ANewPlayerStartsWithMoneyAndAGainCountsUpInTheHeader) {
     EXPECT_EQ(money->CurrentValue(), 300);
     EXPECT_EQ(counter->GetComponent<Engine::Text>()->text, "300");
     EXPECT_EQ(scene->Find("Coin"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, EveryMenuTapPlaysItsSound) {
+    auto* audio = scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    audio->isDebug = true;
+    Wait();
+    Engine::ScopedLogCapture capture;
+    Tap("ButtonStart");
+    Wait();
+    Tap("ButtonMenu");
+    Wait();
+    Tap("ButtonSettings");
+    Wait();
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Play TapButton", "Play TapButton", "Play TapButton"}));
+    auto& engine = scene->Service<Engine::AudioEngine>();
+    std::vector<float> out(2 * 512);
+    audio->isDebug = false;
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    engine.Render(out.data(), 512);
+    float peak = 0.0f;
+    for (float sample : out) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.01f) << "the tap reaches the output";
 }
 
 }  // namespace
