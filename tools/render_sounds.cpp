@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "content/audio/SoundBank.h"
@@ -53,6 +54,12 @@ bool WriteWav(const std::string& path, const Engine::AudioClip& clip) {
 int main(int argc, char** argv) {
     namespace Sounds = Fireworks::Content::Sounds;
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), made.message().c_str());
+        return 1;
+    }
     // The whole bank once, timed as the game makes it; then each clip again for its own time and file.
     const auto started = std::chrono::steady_clock::now();
     const Sounds::SoundBank bank = Sounds::MakeSoundBank();
