@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/SceneService.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,7 @@ struct ContentAssets : Engine::SceneService {
     std::deque<Engine::Texture> textures;
     std::deque<Engine::Sprite> sprites;
     std::deque<Engine::ObjectTemplate> templates;
+    Engine::AssetLibrary library;  // what the asynchronous loader finds by key
 
     const Engine::Mesh* Keep(Engine::Mesh mesh) { return &meshes.emplace_back(std::move(mesh)); }
     Engine::Material* Paint(std::string name, const glm::vec4& color, float smoothness = 0.25f) {

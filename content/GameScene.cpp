@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
@@ -280,6 +281,7 @@ void BuildGameScene(Engine::Scene& scene) {
     ContentAssets& assets = scene.Service<ContentAssets>();
     BuildManagers(scene);
     const WorkshopPlaces places = BuildWorkshop(scene, assets);
+    BuildCatalogue(scene, assets);
     (void)places;
 
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");

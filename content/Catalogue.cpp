@@ -1,0 +1,180 @@
+#include "content/Catalogue.h"
+
+#include <string>
+#include <vector>
+
+#include "content/ContentAssets.h"
+#include "content/Shapes.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Canvas2D.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
+
+namespace Fireworks::Content {
+
+namespace {
+
+struct TubeKind {
+    const char* name;
+    glm::vec4 paper;
+    float radius;
+    float height;
+    std::vector<EnCraftStep> steps;
+    EnTypeLock lock;
+    int price;
+};
+
+struct CapKind {
+    const char* name;
+    glm::vec4 paper;
+    EnTypeLock lock;
+    int price;
+};
+
+// A tube standing upright with a light stripe, in its own paper colour.
+void DrawTubeIcon(Engine::Canvas2D& art, const Engine::Rect& cell, const glm::vec4& paper) {
+    const float w = cell.width * 0.36f;
+    const Engine::Rect body{cell.x + (cell.width - w) * 0.5f, cell.y + cell.height * 0.12f, w, cell.height * 0.72f};
+    art.FillRoundedRect({body.x + 6, body.y - 6, body.width, body.height}, 12, glm::vec4(0, 0, 0, 0.25f));
+    art.FillRoundedRect(body, 12,
+                        Engine::Paint::Linear({body.x, 0}, {body.XMax(), 0}, paper * glm::vec4(1.25f, 1.25f, 1.25f, 1),
+                                              paper * glm::vec4(0.7f, 0.7f, 0.7f, 1)));
+    art.FillRect({body.x, body.y + body.height * 0.55f, body.width, body.height * 0.12f}, glm::vec4(1, 1, 1, 0.55f));
+    art.FillCircle({body.Center().x, body.YMax() - 4}, w * 0.36f, glm::vec4(0.2f, 0.13f, 0.08f, 1.0f));
+}
+
+// A pointed paper cap.
+void DrawCapIcon(Engine::Canvas2D& art, const Engine::Rect& cell, const glm::vec4& paper) {
+    const glm::vec2 c = cell.Center();
+    const glm::vec2 cone[] = {c + glm::vec2(-40, -30), c + glm::vec2(40, -30), c + glm::vec2(0, 44)};
+    art.FillPolygon(
+        cone, Engine::Paint::Linear(c + glm::vec2(-40, 0), c + glm::vec2(40, 0), paper * glm::vec4(1.2f, 1.2f, 1.2f, 1),
+                                    paper * glm::vec4(0.7f, 0.7f, 0.7f, 1)));
+    art.FillRoundedRect({c.x - 46, c.y - 40, 92, 14}, 6, paper * glm::vec4(0.8f, 0.8f, 0.8f, 1));
+}
+
+}  // namespace
+
+void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
+    scene.Assets().SetLibrary(&assets.library);
+    using S = EnCraftStep;
+    const std::vector<TubeKind> classic = {
+        {"Crimson", {0.86f, 0.18f, 0.20f, 1}, 0.075f, 0.42f, {S::FILLING, S::MIXING, S::CAP}, EnTypeLock::FREE, 0},
+        {"Ocean", {0.20f, 0.42f, 0.85f, 1}, 0.06f, 0.36f, {S::FILLING, S::MIXING, S::CAP}, EnTypeLock::FREE, 0},
+        {"Sunny", {0.97f, 0.78f, 0.18f, 1}, 0.055f, 0.30f, {S::FILLING, S::MIXING, S::CAP}, EnTypeLock::AD, 0},
+    };
+    const std::vector<TubeKind> grand = {
+        {"Emerald",
+         {0.18f, 0.68f, 0.42f, 1},
+         0.085f,
+         0.5f,
+         {S::FILLING, S::MIXING, S::FILLING, S::MIXING, S::CAP},
+         EnTypeLock::CURRENCY,
+         150},
+        {"Royal",
+         {0.55f, 0.30f, 0.80f, 1},
+         0.09f,
+         0.56f,
+         {S::FILLING, S::MIXING, S::FILLING, S::MIXING, S::FILLING, S::MIXING, S::CAP},
+         EnTypeLock::CURRENCY,
+         400},
+    };
+    const std::vector<CapKind> caps = {
+        {"Paper", {0.95f, 0.92f, 0.86f, 1}, EnTypeLock::FREE, 0},
+        {"Gold", {1.0f, 0.78f, 0.25f, 1}, EnTypeLock::FREE, 0},
+        {"Ruby", {0.85f, 0.15f, 0.3f, 1}, EnTypeLock::CURRENCY, 100},
+    };
+
+    Engine::Canvas2D art(512, 512);
+    std::vector<Engine::Rect> cells;
+    for (int i = 0; i < 16; ++i)
+        cells.push_back({static_cast<float>(i % 4) * 128.0f, static_cast<float>(i / 4) * 128.0f, 128, 128});
+    std::size_t nextCell = 0;
+
+    auto& catalogue = scene.CreateObject("ItemsDataBase").AddComponent<ItemsDataBase>();
+    Engine::Material* inside = assets.Paint("TubeInside", {0.18f, 0.12f, 0.08f, 1.0f}, 0.0f);
+    Engine::Material* stickWood = assets.Paint("Stick", {0.72f, 0.55f, 0.35f, 1.0f}, 0.2f);
+    const Engine::Mesh* stick = assets.Keep(Engine::Mesh::Cylinder(0.008f, 0.6f, 8));
+
+    // Icons are drawn first and cut into sprites once their texture exists; these remember each entry's cell.
+    std::vector<std::pair<std::string, std::vector<ItemData>>> groups;
+    std::vector<std::vector<Engine::Rect>> groupCells;
+    for (const auto* group : {&classic, &grand}) {
+        std::vector<ItemData> entries;
+        std::vector<Engine::Rect> entryCells;
+        for (const TubeKind& kind : *group) {
+            const std::string key = std::string("Tube/") + kind.name;
+            Engine::Material* paper = assets.Paint(std::string("Paper") + kind.name, kind.paper, 0.45f);
+            const Engine::Mesh* body = assets.Keep(TubeMesh(kind.radius, kind.height));
+            const TubeKind tube = kind;
+            assets.library.Add(key,
+                               [tube, paper, inside, body, stick, stickWood](
+                                   Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
+                                   Engine::GameObject& root = s.CreateObject("Tube", parent);
+                                   auto& model = root.AddComponent<FireworkCraftingData>();
+                                   Engine::GameObject& shell =
+                                       Place(s, "Body", body, {paper, inside}, {0, 0, 0}, &root.GetTransform());
+                                   Engine::GameObject& rod =
+                                       Place(s, "LaunchStick", stick, {stickWood}, {tube.radius + 0.01f, -0.2f, 0},
+                                             &root.GetTransform());
+                                   Engine::GameObject& charge = s.CreateObject("PowderCharge", &root.GetTransform());
+                                   charge.GetTransform().SetLocalPosition({0, tube.height * 0.45f, 0});
+                                   for (EnCraftStep kindOfStep : tube.steps) {
+                                       CraftingStep step;
+                                       step.step = kindOfStep;
+                                       step.mixingData.powderChargePosition = &charge.GetTransform();
+                                       model.allowedSteps.push_back(step);
+                                   }
+                                   model.objectsForCraft = {shell};
+                                   model.objectsForLaunch = {shell, rod};
+                                   model.objectsForView = {shell};
+                                   return root;
+                               });
+            const Engine::Rect& cell = cells[nextCell++];
+            DrawTubeIcon(art, cell, kind.paper);
+            ItemData entry;
+            entry.model = Engine::AssetRef(key);
+            entry.typeLock = kind.lock;
+            entry.price = kind.price;
+            entries.push_back(entry);
+            entryCells.push_back(cell);
+        }
+        groups.emplace_back(group == &classic ? "Classic" : "Grand", std::move(entries));
+        groupCells.push_back(std::move(entryCells));
+    }
+    std::vector<ItemData> capEntries;
+    std::vector<Engine::Rect> capCells;
+    for (const CapKind& kind : caps) {
+        const std::string key = std::string("Cap/") + kind.name;
+        Engine::Material* paper = assets.Paint(std::string("Cap") + kind.name, kind.paper, 0.3f);
+        const Engine::Mesh* mesh = assets.Keep(CapMesh(0.08f));
+        assets.library.Add(key, [paper, mesh](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
+            return Place(s, "Cap", mesh, {paper}, {0, 0, 0}, parent);
+        });
+        const Engine::Rect& cell = cells[nextCell++];
+        DrawCapIcon(art, cell, kind.paper);
+        ItemData entry;
+        entry.model = Engine::AssetRef(key);
+        entry.typeLock = kind.lock;
+        entry.price = kind.price;
+        capEntries.push_back(entry);
+        capCells.push_back(cell);
+    }
+
+    // The icons share one texture; each entry's sprite is cut from its cell.
+    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("CatalogueIcons"));
+    auto cut = [&](std::vector<ItemData>& entries, const std::vector<Engine::Rect>& entryCells) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].icon = &assets.sprites.emplace_back(&texture, entryCells[i], entries[i].model.Key());
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto& [name, entries] = groups[g];
+        cut(entries, groupCells[g]);
+        catalogue.tubes.push_back({name, entries.front().icon, std::move(entries)});
+    }
+    cut(capEntries, capCells);
+    catalogue.caps.push_back({"Caps", capEntries.front().icon, std::move(capEntries)});
+}
+
+}  // namespace Fireworks::Content

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "content/Catalogue.h"
+#include "content/ContentAssets.h"
+#include "engine/assets/AssetLoader.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using namespace Fireworks;
+
+class CatalogueTest : public TestSupport::SceneFixture {
+protected:
+    CatalogueTest() { Content::BuildCatalogue(*scene, scene->Service<Content::ContentAssets>()); }
+};
+
+TEST_F(CatalogueTest, EveryEntryHasAnIconAndATemplateTheLoaderCanMake) {
+    auto& catalogue = ItemsDataBase::Instance();
+    ASSERT_FALSE(catalogue.tubes.empty());
+    ASSERT_FALSE(catalogue.caps.empty());
+    EXPECT_EQ(catalogue.tubes[0].data[0].EffectiveLock(), EnTypeLock::FREE) << "a new player can pick a tube";
+    int made = 0;
+    for (auto* groups : {&catalogue.tubes, &catalogue.caps})
+        for (const auto& group : *groups)
+            for (const ItemData& entry : group.data) {
+                EXPECT_NE(entry.icon, nullptr) << entry.model.Key();
+                scene->Assets().Instantiate(entry.model, [&made](Engine::GameObject* copy) {
+                    EXPECT_NE(copy, nullptr);
+                    if (copy) ++made;
+                });
+            }
+    StepFrames(1);
+    EXPECT_EQ(made, 8);
+}
+
+TEST_F(CatalogueTest, TubesAreFireworkModelsWhoseStepsEndWithTheCap) {
+    auto& catalogue = ItemsDataBase::Instance();
+    std::vector<FireworkCraftingData*> models;
+    for (const auto& group : catalogue.tubes)
+        for (const ItemData& entry : group.data)
+            scene->Assets().Instantiate(entry.model, [&](Engine::GameObject* copy) {
+                models.push_back(copy ? copy->GetComponent<FireworkCraftingData>() : nullptr);
+            });
+    StepFrames(1);
+    ASSERT_EQ(models.size(), 5u);
+    for (FireworkCraftingData* model : models) {
+        ASSERT_NE(model, nullptr);
+        ASSERT_GT(model->GetStepsCount(), 0);
+        EXPECT_EQ(model->GetStep(model->GetStepsCount() - 1), EnCraftStep::CAP);
+        EXPECT_TRUE(model->HasStep(EnCraftStep::FILLING));
+        EXPECT_TRUE(model->GetMixingDataInStep(1).powderChargePosition) << "the container knows where to go";
+        model->SetLaunchMode();
+        EXPECT_EQ(model->objectsForLaunch.size(), 2u);
+        for (const auto& part : model->objectsForLaunch) EXPECT_TRUE(part->ActiveSelf());
+        model->SetViewMode();
+        EXPECT_FALSE(model->objectsForLaunch[1]->ActiveSelf()) << "the launch stick only shows at the launch";
+    }
+    EXPECT_EQ(catalogue.GetTubeIndex(3), (IndexPair{1, 0}));
+}
+
+}  // namespace
