@@ -10,6 +10,7 @@
 #include "engine/render/Canvas2D.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
+#include "game/picking/MovableItem.h"
 
 namespace Fireworks::Content {
 
@@ -126,6 +127,13 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
                                        step.mixingData.powderChargePosition = &charge.GetTransform();
                                        model.allowedSteps.push_back(step);
                                    }
+                                   // Held by its middle while dragged; stands on its base in the workshop.
+                                   Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
+                                   grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
+                                   Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
+                                   auto& movable = root.AddComponent<MovableItem>();
+                                   movable.grippingPosition = &grip.GetTransform();
+                                   movable.craftingPosition = &base.GetTransform();
                                    model.objectsForCraft = {shell};
                                    model.objectsForLaunch = {shell, rod};
                                    model.objectsForView = {shell};
@@ -150,7 +158,12 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
         Engine::Material* paper = assets.Paint(std::string("Cap") + kind.name, kind.paper, 0.3f);
         const Engine::Mesh* mesh = assets.Keep(CapMesh(0.08f));
         assets.library.Add(key, [paper, mesh](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
-            return Place(s, "Cap", mesh, {paper}, {0, 0, 0}, parent);
+            Engine::GameObject& cap = Place(s, "Cap", mesh, {paper}, {0, 0, 0}, parent);
+            Engine::GameObject& rim = s.CreateObject("Rim", &cap.GetTransform());
+            auto& movable = cap.AddComponent<MovableItem>();
+            movable.grippingPosition = &rim.GetTransform();
+            movable.craftingPosition = &rim.GetTransform();
+            return cap;
         });
         const Engine::Rect& cell = cells[nextCell++];
         DrawCapIcon(art, cell, kind.paper);

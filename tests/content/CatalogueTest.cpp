@@ -5,6 +5,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
+#include "game/picking/MovableItem.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -27,8 +28,11 @@ TEST_F(CatalogueTest, EveryEntryHasAnIconAndATemplateTheLoaderCanMake) {
             for (const ItemData& entry : group.data) {
                 EXPECT_NE(entry.icon, nullptr) << entry.model.Key();
                 scene->Assets().Instantiate(entry.model, [&made](Engine::GameObject* copy) {
-                    EXPECT_NE(copy, nullptr);
-                    if (copy) ++made;
+                    ASSERT_NE(copy, nullptr);
+                    ++made;
+                    const auto* movable = copy->GetComponent<MovableItem>();
+                    ASSERT_NE(movable, nullptr) << "every item can be dragged";
+                    EXPECT_TRUE(movable->grippingPosition && movable->craftingPosition);
                 });
             }
     StepFrames(1);
