@@ -6,6 +6,7 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
+#include "content/ItemStrip.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -282,7 +283,6 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildManagers(scene);
     const WorkshopPlaces places = BuildWorkshop(scene, assets);
     BuildCatalogue(scene, assets);
-    (void)places;
 
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
@@ -334,6 +334,8 @@ void BuildGameScene(Engine::Scene& scene) {
     manager.stages = {&MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling),
                       &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
                       &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
+
+    BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);

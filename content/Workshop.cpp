@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/Light.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
@@ -20,7 +21,9 @@ void BuildRoom(Engine::Scene& scene, ContentAssets& assets) {
     Engine::Material* floor = assets.Paint("Floor", {0.42f, 0.28f, 0.19f, 1.0f}, 0.1f);
     Engine::Material* wall = assets.Paint("Wall", {0.70f, 0.58f, 0.46f, 1.0f}, 0.05f);
     Engine::Material* trim = assets.Paint("Trim", {0.36f, 0.22f, 0.14f, 1.0f}, 0.3f);
-    Place(scene, "Floor", assets.Keep(Engine::Mesh::Box({6.0f, 0.2f, 7.0f})), {floor}, {0.0f, -0.1f, 0.0f});
+    Place(scene, "Floor", assets.Keep(Engine::Mesh::Box({6.0f, 0.2f, 7.0f})), {floor}, {0.0f, -0.1f, 0.0f})
+        .AddComponent<Engine::BoxCollider>()
+        .size = {6.0f, 0.2f, 7.0f};
     // The back wall is four blocks around a window onto the night.
     const float backZ = 2.6f;
     const float thick = 0.2f;
@@ -54,6 +57,10 @@ Engine::Transform* BuildTable(Engine::Scene& scene, ContentAssets& assets) {
     Engine::GameObject& table =
         Place(scene, "Table", assets.Keep(Engine::Mesh::Box({1.7f, 0.08f, 0.95f})), {wood}, {0.0f, 0.78f, 0.9f});
     Engine::Transform* top = &table.GetTransform();
+    // Dragged items ride on the table top.
+    table.AddComponent<Engine::BoxCollider>().size = {1.7f, 0.08f, 0.95f};
+    Engine::GameObject& spot = scene.CreateObject("CraftingSpot", top);
+    spot.GetTransform().SetLocalPosition({0.0f, 0.04f, -0.12f});
     const Engine::Mesh* leg = assets.Keep(Engine::Mesh::Box({0.08f, 0.74f, 0.08f}));
     for (float x : {-0.75f, 0.75f})
         for (float z : {-0.38f, 0.38f}) Place(scene, "Leg", leg, {wood}, {x, -0.41f, z}, top);
@@ -141,6 +148,7 @@ WorkshopPlaces BuildWorkshop(Engine::Scene& scene, ContentAssets& assets) {
     BuildRoom(scene, assets);
     WorkshopPlaces places;
     places.table = BuildTable(scene, assets);
+    places.craftingSpot = places.table->Find("CraftingSpot");
     places.shelves = BuildShelves(scene, assets);
     return places;
 }

@@ -11,8 +11,9 @@ struct ContentAssets;
 
 // Where the workshop's furniture stands, for the stage cameras and the props.
 struct WorkshopPlaces {
-    Engine::Transform* table = nullptr;    // the table top; its local origin is its centre
-    Engine::Transform* shelves = nullptr;  // the storage corner
+    Engine::Transform* table = nullptr;         // the table top; its local origin is its centre
+    Engine::Transform* shelves = nullptr;       // the storage corner
+    Engine::Transform* craftingSpot = nullptr;  // on the table, where picked items are put to work
 };
 
 // The room: floor, walls with a window onto the night, the work table with

@@ -1,0 +1,138 @@
+#include "content/ItemStrip.h"
+
+#include "content/ContentAssets.h"
+#include "content/UiKit.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/picking/ItemDragManager.h"
+#include "game/picking/ItemFinishTrigger.h"
+#include "game/picking/ItemUIView.h"
+#include "game/stages/StagesManager.h"
+
+namespace Fireworks::Content {
+
+namespace {
+
+// The strip's own art: cell faces for each lock, the price badges and the selection ring.
+struct StripArt {
+    const Engine::Sprite* strip = nullptr;
+    const Engine::Sprite* freeCell = nullptr;
+    const Engine::Sprite* adCell = nullptr;
+    const Engine::Sprite* moneyCell = nullptr;
+    const Engine::Sprite* badge = nullptr;
+    const Engine::Sprite* ring = nullptr;
+    const Engine::Sprite* clear = nullptr;
+};
+
+StripArt DrawStripArt(ContentAssets& assets) {
+    Engine::Canvas2D art(512, 512);
+    const Engine::Rect cells[3] = {{0, 0, 200, 240}, {200, 0, 200, 240}, {0, 250, 200, 240}};
+    const glm::vec4 tops[3] = {{0.98f, 0.94f, 0.86f, 1}, {0.80f, 0.86f, 0.98f, 1}, {0.98f, 0.86f, 0.62f, 1}};
+    const glm::vec4 bottoms[3] = {{0.86f, 0.78f, 0.66f, 1}, {0.58f, 0.66f, 0.88f, 1}, {0.88f, 0.66f, 0.32f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const Engine::Rect body{cells[i].x + 8, cells[i].y + 8, cells[i].width - 16, cells[i].height - 16};
+        art.FillRoundedRect(body, 28, Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, tops[i], bottoms[i]));
+        art.StrokeRoundedRect(body, 28, 4, glm::vec4(glm::vec3(bottoms[i]) * 0.7f, 1.0f));
+    }
+    const Engine::Rect ringCell{200, 250, 200, 240};
+    art.StrokeRoundedRect({ringCell.x + 6, ringCell.y + 6, ringCell.width - 12, ringCell.height - 12}, 30, 10,
+                          glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
+    const Engine::Rect badgeCell{400, 0, 112, 56};
+    art.FillRoundedRect({badgeCell.x + 4, badgeCell.y + 4, badgeCell.width - 8, badgeCell.height - 8}, 22,
+                        glm::vec4(0.08f, 0.08f, 0.2f, 0.9f));
+    const Engine::Rect stripCell{400, 100, 100, 100};
+    art.FillRoundedRect({stripCell.x + 4, stripCell.y + 4, 92, 92}, 30, glm::vec4(0.05f, 0.05f, 0.16f, 0.7f));
+    art.FillRect({402, 402, 8, 8}, glm::vec4(0.0f));
+
+    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("StripArt"));
+    StripArt out;
+    out.freeCell = &assets.sprites.emplace_back(&texture, cells[0], "CellFree");
+    out.adCell = &assets.sprites.emplace_back(&texture, cells[1], "CellAd");
+    out.moneyCell = &assets.sprites.emplace_back(&texture, cells[2], "CellMoney");
+    out.ring = &assets.sprites.emplace_back(&texture, ringCell, "CellSelected");
+    out.badge = &assets.sprites.emplace_back(&texture, badgeCell, "PriceBadge");
+    out.strip = &assets.sprites.emplace_back(&texture, stripCell, "Strip");
+    out.clear = &assets.sprites.emplace_back(&texture, Engine::Rect{403, 403, 6, 6}, "Clear");
+    return out;
+}
+
+Engine::Image& Picture(Engine::RectTransform& rect, const Engine::Sprite* sprite, bool hit = false) {
+    auto& image = rect.GetGameObject().AddComponent<Engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = hit;
+    return image;
+}
+
+}  // namespace
+
+ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen, ContentAssets& assets,
+                                StagesManager& stages, Engine::Transform& finishPosition) {
+    const StripArt art = DrawStripArt(assets);
+
+    Engine::RectTransform& strip = UiBox(scene, "Strip", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 300}, {0, 30});
+    Picture(strip, art.strip, true);
+    strip.GetGameObject().AddComponent<Engine::RectMask>();
+    auto& trigger = strip.GetGameObject().AddComponent<Engine::EventTrigger>();
+    auto& scroll = strip.GetGameObject().AddComponent<Engine::ScrollView>();
+    Engine::RectTransform& content = UiBox(scene, "Content", strip, {0.0f, 0.0f}, {0.0f, 0.0f}, {1080, 300}, {0, 0});
+    auto& row = content.GetGameObject().AddComponent<Engine::HorizontalLayout>();
+    row.paddingLeft = 30;
+    row.paddingRight = 30;
+    row.paddingBottom = 30;
+    row.spacing = 20;
+    scroll.content = &content;
+
+    // Above the strip: where a dragged item is let go to be used.
+    Engine::RectTransform& zone = UiBox(scene, "DropZone", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 1200}, {0, 360});
+    Picture(zone, art.clear, true);
+    auto& finishTrigger = zone.GetGameObject().AddComponent<ItemFinishTrigger>();
+
+    const StripArt cellArt = art;
+    const Engine::ObjectTemplate& cell = assets.templates.emplace_back(
+        "Cell", [cellArt](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
+            auto& go = s.CreateObject<Engine::RectTransform>("Cell", parent);
+            auto& rect = static_cast<Engine::RectTransform&>(go.GetTransform());
+            rect.SetSizeDelta({200, 240});
+            Engine::Image& background = Picture(rect, cellArt.freeCell, true);
+            go.AddComponent<Engine::Button>();
+            auto& view = go.AddComponent<ItemUIView>();
+            view.background = &background;
+            view.freeBackground = cellArt.freeCell;
+            view.adBackground = cellArt.adCell;
+            view.moneyBackground = cellArt.moneyCell;
+            Engine::RectTransform& icon = UiBox(s, "Icon", rect, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150}, {0, 10});
+            view.icon = &Picture(icon, nullptr);
+            Engine::RectTransform& ring = UiFill(s, "Selected", rect);
+            Picture(ring, cellArt.ring);
+            view.selectionIndicator = &ring.GetGameObject();
+            Engine::RectTransform& ad = UiBox(s, "PriceAd", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {112, 56}, {0, 12});
+            Picture(ad, cellArt.badge);
+            Label(s, "Text", ad, "Unlock", 26, kCream);
+            view.priceAdBackground = &ad.GetGameObject();
+            Engine::RectTransform& money = UiBox(s, "PriceMoney", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {112, 56}, {0, 12});
+            Picture(money, cellArt.badge);
+            view.moneyView = &Label(s, "Text", money, "0", 30, kCream);
+            view.priceMoneyBackground = &money.GetGameObject();
+            return go;
+        });
+
+    auto& manager = screen.GetGameObject().AddComponent<ItemDragManager>();
+    manager.stagesManager = &stages;
+    manager.itemUIPrefab = &cell;
+    manager.itemsParent = &content;
+    manager.finishTrigger = &finishTrigger;
+    manager.scroll = &scroll;
+    manager.backgroundTrigger = &trigger;
+    manager.itemFinishPosition = &finishPosition;
+    return manager;
+}
+
+}  // namespace Fireworks::Content
