@@ -1,0 +1,87 @@
+#include "game/stages/SelectTubeScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
+#include "game/picking/ItemDragManager.h"
+#include "game/stages/StagesManager.h"
+#include "game/stages/TutorialHand.h"
+
+namespace Fireworks {
+
+namespace {
+FireworkCraftingData* ModelOf(const Engine::Transform* item) {
+    return item ? item->GetGameObject().GetComponent<FireworkCraftingData>() : nullptr;
+}
+}  // namespace
+
+void SelectTubeScreen::Awake() {
+    if (!dragManager) return;
+    Engine::Ref<SelectTubeScreen> self(this);
+    dragManager->onSpawnItem.Add([self](Engine::Transform& item) {
+        if (self) self->SpawnItem(item);
+    });
+    // Subscribed before the continue handler of Start, so the hand goes first.
+    Engine::Ref<TutorialHand> hand = tutorialHand;
+    dragManager->onCompleteDragItem.Add([hand](bool) {
+        if (hand) hand->Complete();
+    });
+
+    ItemsDataBase& catalogue = ItemsDataBase::Instance();
+    tubes.clear();
+    for (auto& group : catalogue.tubes)
+        for (ItemData& item : group.data) {
+            item.RealIndex = catalogue.GetTubeIndex(static_cast<int>(tubes.size()));
+            tubes.push_back(item);
+        }
+    dragManager->Init(tubes);
+}
+
+void SelectTubeScreen::Start() {
+    Engine::Ref<SelectTubeScreen> self(this);
+    if (buttonContinue)
+        buttonContinue->onClick.Add([self] {
+            if (self) self->ButtonContinue();
+        });
+    if (buttonMenu)
+        buttonMenu->onClick.Add([self] {
+            if (self) self->ButtonMenu();
+        });
+    if (dragManager) {
+        Engine::Ref<Engine::Button> button = buttonContinue;
+        dragManager->onCompleteDragItem.Add([button](bool arrived) {
+            if (button) button->GetGameObject().SetActive(arrived);
+        });
+    }
+}
+
+void SelectTubeScreen::OnEnable() {
+    if (buttonContinue) buttonContinue->GetGameObject().SetActive(false);
+}
+
+void SelectTubeScreen::SpawnItem(Engine::Transform& _item) {
+    if (FireworkCraftingData* model = ModelOf(&_item)) model->SetViewMode();
+}
+
+void SelectTubeScreen::ButtonContinue() {
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    if (!stagesManager || !dragManager) return;
+    // Only a tube that carries a model can be crafted; without one there is nothing to go on with.
+    FireworkCraftingData* model = ModelOf(dragManager->CurrentItem.Get());
+    if (!model) return;
+    stagesManager->SetCraftingData(model);
+    const IndexPair index = ItemsDataBase::Instance().GetTubeIndex(dragManager->IndexCurrentItem);
+    model->SetTubeIndex(index.group, index.item);
+    stagesManager->StartNextCraftingStage();
+    model->SetCraftMode();
+}
+
+void SelectTubeScreen::ButtonMenu() {
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    if (stagesManager) stagesManager->StartScreenStage();
+}
+
+}  // namespace Fireworks
