@@ -37,6 +37,8 @@
 #include "game/currency/CurrencyHandler.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
+#include "game/picking/ItemDragManager.h"
+#include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
 #include "game/stages/StageLaunch.h"
 #include "game/stages/StageMixing.h"
@@ -107,6 +109,8 @@ struct Screens {
     std::vector<Engine::Button*> menuButtons;
     Tamber::Currency::CurrencyAnimation* coinFlight = nullptr;
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
+    Engine::Button* tubeMenu = nullptr;
+    Engine::Button* tubeContinue = nullptr;
 };
 
 // A new player's money: enough for a first locked item.
@@ -233,6 +237,12 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
         }
     }
     screens.tube = &StageScreen(scene, root, art, "SelectTubeScreen", "Pick a tube", screens);
+    // The tube screen's own component answers its menu button.
+    screens.tubeMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    Engine::RectTransform& next =
+        UiBox(scene, "ButtonContinue", screens.tube->GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    screens.tubeContinue = &SpriteButton(scene, next, art.menuButton, "Continue", 60);
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
     screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
@@ -335,7 +345,13 @@ void BuildGameScene(Engine::Scene& scene) {
                       &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
                       &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
 
-    BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
+    ItemDragManager& tubeStrip =
+        BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
+    auto& tubeScreen = screens.tube->GetGameObject().AddComponent<SelectTubeScreen>();
+    tubeScreen.stagesManager = &manager;
+    tubeScreen.dragManager = &tubeStrip;
+    tubeScreen.buttonContinue = screens.tubeContinue;
+    tubeScreen.buttonMenu = screens.tubeMenu;
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);

@@ -94,6 +94,8 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
     Engine::RectTransform& zone = UiBox(scene, "DropZone", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 1200}, {0, 360});
     Picture(zone, art.clear, true);
     auto& finishTrigger = zone.GetGameObject().AddComponent<ItemFinishTrigger>();
+    // Beneath the screen's buttons, which must stay tappable over it.
+    zone.SetSiblingIndex(0);
 
     const StripArt cellArt = art;
     const Engine::ObjectTemplate& cell = assets.templates.emplace_back(

@@ -16,6 +16,7 @@
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/ui/UIManager.h"
+#include "game/data/FireworkCraftingData.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
@@ -149,6 +150,39 @@ TEST_F(GameSceneTest, EveryMenuTapPlaysItsSound) {
     float peak = 0.0f;
     for (float sample : out) peak = std::max(peak, std::abs(sample));
     EXPECT_GT(peak, 0.01f) << "the tap reaches the output";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ATubeDraggedFromTheStripOntoTheTableStartsTheCrafting) {
+    Wait();
+    Tap("ButtonStart");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "SelectTubeScreen");
+    auto* strip = scene->Find("Strip");
+    ASSERT_NE(strip, nullptr);
+    auto* cell = strip->GetComponentInChildren<Engine::Button>();
+    ASSERT_NE(cell, nullptr) << "the strip lists the tubes";
+    Engine::GameObject* next = nullptr;  // hidden, so Find would not see it
+    for (auto* button : UIManager::CurrentScreen()->GetGameObject().GetComponentsInChildren<Engine::Button>(true))
+        if (button->GetGameObject().Name() == "ButtonContinue") next = &button->GetGameObject();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->ActiveSelf()) << "nothing to continue with yet";
+
+    // Up out of the strip and over the table.
+    const glm::vec2 from = TestSupport::ScreenCenter(cell->GetGameObject());
+    TestSupport::PointerDriver pointer(*scene);
+    pointer.Down(from).MoveTo(from + glm::vec2(0, 200), 6).MoveTo({540, 1000}, 10).Wait(5).Up();
+    Wait();
+    ASSERT_TRUE(next->ActiveSelf()) << "the tube is in place";
+    EXPECT_TRUE(TestSupport::TapButton(*scene, *next->GetComponent<Engine::Button>()));
+    Wait();
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageFilling");
+    ASSERT_TRUE(stages->CraftingData);
+    EXPECT_EQ(stages->CraftingData->tubeIndexGroup, 0);
+    EXPECT_EQ(stages->CraftingData->tubeIndexItem, 0);
 }
 
 }  // namespace
