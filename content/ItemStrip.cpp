@@ -115,6 +115,7 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
             Engine::RectTransform& ring = UiFill(s, "Selected", rect);
             Picture(ring, cellArt.ring);
             view.selectionIndicator = &ring.GetGameObject();
+            ring.GetGameObject().SetActive(false);  // only the item last put on the table wears it
             Engine::RectTransform& ad = UiBox(s, "PriceAd", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {112, 56}, {0, 12});
             Picture(ad, cellArt.badge);
             Label(s, "Text", ad, "Unlock", 26, kCream);
