@@ -24,6 +24,8 @@ struct TubeKind {
     std::vector<EnCraftStep> steps;
     EnTypeLock lock;
     int price;
+    bool colourAndTrailOnly = false;  // its first filling offers only the two colours
+    const char* uniqueCap = nullptr;  // a cap of its own instead of the catalogue's
 };
 
 struct CapKind {
@@ -81,11 +83,36 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
          EnTypeLock::CURRENCY,
          400},
     };
-    const std::vector<CapKind> caps = {
-        {"Paper", {0.95f, 0.92f, 0.86f, 1}, EnTypeLock::FREE, 0},
-        {"Gold", {1.0f, 0.78f, 0.25f, 1}, EnTypeLock::FREE, 0},
-        {"Ruby", {0.85f, 0.15f, 0.3f, 1}, EnTypeLock::CURRENCY, 100},
+    const std::vector<TubeKind> special = {
+        {"Rainbow",
+         {0.95f, 0.45f, 0.65f, 1},
+         0.065f,
+         0.38f,
+         {S::FILLING, S::MIXING, S::CAP},
+         EnTypeLock::FREE,
+         0,
+         true},
+        {"Starlight",
+         {0.12f, 0.14f, 0.38f, 1},
+         0.07f,
+         0.44f,
+         {S::FILLING, S::MIXING, S::CAP},
+         EnTypeLock::CURRENCY,
+         80,
+         false,
+         "Star"},
     };
+    const std::vector<std::pair<const char*, std::vector<CapKind>>> capGroups = {
+        {"Paper caps",
+         {{"Paper", {0.95f, 0.92f, 0.86f, 1}, EnTypeLock::FREE, 0},
+          {"Gold", {1.0f, 0.78f, 0.25f, 1}, EnTypeLock::FREE, 0},
+          {"Ruby", {0.85f, 0.15f, 0.3f, 1}, EnTypeLock::CURRENCY, 100}}},
+        {"Fancy caps",
+         {{"Silver", {0.78f, 0.80f, 0.86f, 1}, EnTypeLock::AD, 0},
+          {"Ember", {0.95f, 0.42f, 0.12f, 1}, EnTypeLock::CURRENCY, 60}}},
+    };
+    // Caps that belong to one tube only; not in the strip.
+    const std::vector<CapKind> ownCaps = {{"Star", {0.98f, 0.86f, 0.35f, 1}, EnTypeLock::FREE, 0}};
 
     Engine::Canvas2D art(512, 512);
     std::vector<Engine::Rect> cells;
@@ -101,7 +128,10 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
     // Icons are drawn first and cut into sprites once their texture exists; these remember each entry's cell.
     std::vector<std::pair<std::string, std::vector<ItemData>>> groups;
     std::vector<std::vector<Engine::Rect>> groupCells;
-    for (const auto* group : {&classic, &grand}) {
+    std::vector<std::pair<std::string, Engine::Sprite*>> ownCapSlots;
+    const std::pair<const char*, const std::vector<TubeKind>*> tubeGroups[] = {
+        {"Classic", &classic}, {"Grand", &grand}, {"Special", &special}};
+    for (const auto& [groupName, group] : tubeGroups) {
         std::vector<ItemData> entries;
         std::vector<Engine::Rect> entryCells;
         for (const TubeKind& kind : *group) {
@@ -109,36 +139,50 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
             Engine::Material* paper = assets.Paint(std::string("Paper") + kind.name, kind.paper, 0.45f);
             const Engine::Mesh* body = assets.Keep(TubeMesh(kind.radius, kind.height));
             const TubeKind tube = kind;
-            assets.library.Add(key,
-                               [tube, paper, inside, body, stick, stickWood](
-                                   Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
-                                   Engine::GameObject& root = s.CreateObject("Tube", parent);
-                                   auto& model = root.AddComponent<FireworkCraftingData>();
-                                   Engine::GameObject& shell =
-                                       Place(s, "Body", body, {paper, inside}, {0, 0, 0}, &root.GetTransform());
-                                   Engine::GameObject& rod =
-                                       Place(s, "LaunchStick", stick, {stickWood}, {tube.radius + 0.01f, -0.2f, 0},
-                                             &root.GetTransform());
-                                   Engine::GameObject& charge = s.CreateObject("PowderCharge", &root.GetTransform());
-                                   charge.GetTransform().SetLocalPosition({0, tube.height * 0.45f, 0});
-                                   for (EnCraftStep kindOfStep : tube.steps) {
-                                       CraftingStep step;
-                                       step.step = kindOfStep;
-                                       step.mixingData.powderChargePosition = &charge.GetTransform();
-                                       model.allowedSteps.push_back(step);
-                                   }
-                                   // Held by its middle while dragged; stands on its base in the workshop.
-                                   Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
-                                   grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
-                                   Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
-                                   auto& movable = root.AddComponent<MovableItem>();
-                                   movable.grippingPosition = &grip.GetTransform();
-                                   movable.craftingPosition = &base.GetTransform();
-                                   model.objectsForCraft = {shell};
-                                   model.objectsForLaunch = {shell, rod};
-                                   model.objectsForView = {shell};
-                                   return root;
-                               });
+            // Filled in with the icon once the icon texture exists; the deque keeps its address.
+            Engine::Sprite* ownCapIcon = kind.uniqueCap ? &assets.sprites.emplace_back() : nullptr;
+            if (kind.uniqueCap) ownCapSlots.emplace_back(kind.uniqueCap, ownCapIcon);
+            assets.library.Add(
+                key,
+                [tube, paper, inside, body, stick, stickWood, ownCapIcon](
+                    Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
+                    Engine::GameObject& root = s.CreateObject("Tube", parent);
+                    auto& model = root.AddComponent<FireworkCraftingData>();
+                    Engine::GameObject& shell =
+                        Place(s, "Body", body, {paper, inside}, {0, 0, 0}, &root.GetTransform());
+                    Engine::GameObject& rod = Place(s, "LaunchStick", stick, {stickWood},
+                                                    {tube.radius + 0.01f, -0.2f, 0}, &root.GetTransform());
+                    Engine::GameObject& charge = s.CreateObject("PowderCharge", &root.GetTransform());
+                    charge.GetTransform().SetLocalPosition({0, tube.height * 0.45f, 0});
+                    bool firstFilling = true;
+                    for (EnCraftStep kindOfStep : tube.steps) {
+                        CraftingStep step;
+                        step.step = kindOfStep;
+                        step.mixingData.powderChargePosition = &charge.GetTransform();
+                        if (kindOfStep == EnCraftStep::FILLING && firstFilling && tube.colourAndTrailOnly) {
+                            step.fillingData.useExplosionForm = false;
+                            step.fillingData.useExplosionNumber = false;
+                        }
+                        if (kindOfStep == EnCraftStep::FILLING) firstFilling = false;
+                        if (kindOfStep == EnCraftStep::CAP && tube.uniqueCap) {
+                            step.capData.type = EnCapType::UNIQUE;
+                            step.capData.cap.model = Engine::AssetRef(std::string("Cap/") + tube.uniqueCap);
+                            step.capData.cap.icon = ownCapIcon;
+                        }
+                        model.allowedSteps.push_back(step);
+                    }
+                    // Held by its middle while dragged; stands on its base in the workshop.
+                    Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
+                    grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
+                    Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
+                    auto& movable = root.AddComponent<MovableItem>();
+                    movable.grippingPosition = &grip.GetTransform();
+                    movable.craftingPosition = &base.GetTransform();
+                    model.objectsForCraft = {shell};
+                    model.objectsForLaunch = {shell, rod};
+                    model.objectsForView = {shell};
+                    return root;
+                });
             const Engine::Rect& cell = cells[nextCell++];
             DrawTubeIcon(art, cell, kind.paper);
             ItemData entry;
@@ -148,12 +192,10 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
             entries.push_back(entry);
             entryCells.push_back(cell);
         }
-        groups.emplace_back(group == &classic ? "Classic" : "Grand", std::move(entries));
+        groups.emplace_back(groupName, std::move(entries));
         groupCells.push_back(std::move(entryCells));
     }
-    std::vector<ItemData> capEntries;
-    std::vector<Engine::Rect> capCells;
-    for (const CapKind& kind : caps) {
+    auto addCap = [&](const CapKind& kind) -> Engine::Rect {
         const std::string key = std::string("Cap/") + kind.name;
         Engine::Material* paper = assets.Paint(std::string("Cap") + kind.name, kind.paper, 0.3f);
         const Engine::Mesh* mesh = assets.Keep(CapMesh(0.08f));
@@ -165,15 +207,28 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
             movable.craftingPosition = &rim.GetTransform();
             return cap;
         });
-        const Engine::Rect& cell = cells[nextCell++];
+        const Engine::Rect cell = cells[nextCell++];
         DrawCapIcon(art, cell, kind.paper);
-        ItemData entry;
-        entry.model = Engine::AssetRef(key);
-        entry.typeLock = kind.lock;
-        entry.price = kind.price;
-        capEntries.push_back(entry);
-        capCells.push_back(cell);
+        return cell;
+    };
+    std::vector<std::pair<std::string, std::vector<ItemData>>> caps;
+    std::vector<std::vector<Engine::Rect>> capCells;
+    for (const auto& [groupName, kinds] : capGroups) {
+        std::vector<ItemData> entries;
+        std::vector<Engine::Rect> entryCells;
+        for (const CapKind& kind : kinds) {
+            entryCells.push_back(addCap(kind));
+            ItemData entry;
+            entry.model = Engine::AssetRef(std::string("Cap/") + kind.name);
+            entry.typeLock = kind.lock;
+            entry.price = kind.price;
+            entries.push_back(entry);
+        }
+        caps.emplace_back(groupName, std::move(entries));
+        capCells.push_back(std::move(entryCells));
     }
+    std::vector<std::pair<std::string, Engine::Rect>> ownCapCells;
+    for (const CapKind& kind : ownCaps) ownCapCells.emplace_back(kind.name, addCap(kind));
 
     // The icons share one texture; each entry's sprite is cut from its cell.
     const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("CatalogueIcons"));
@@ -186,8 +241,14 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
         cut(entries, groupCells[g]);
         catalogue.tubes.push_back({name, entries.front().icon, std::move(entries)});
     }
-    cut(capEntries, capCells);
-    catalogue.caps.push_back({"Caps", capEntries.front().icon, std::move(capEntries)});
+    for (std::size_t g = 0; g < caps.size(); ++g) {
+        auto& [name, entries] = caps[g];
+        cut(entries, capCells[g]);
+        catalogue.caps.push_back({name, entries.front().icon, std::move(entries)});
+    }
+    for (auto& [capName, slot] : ownCapSlots)
+        for (const auto& [ownName, cell] : ownCapCells)
+            if (ownName == capName) *slot = Engine::Sprite(&texture, cell, "Cap/" + capName);
 }
 
 }  // namespace Fireworks::Content

@@ -36,7 +36,9 @@ TEST_F(CatalogueTest, EveryEntryHasAnIconAndATemplateTheLoaderCanMake) {
                 });
             }
     StepFrames(1);
-    EXPECT_EQ(made, 8);
+    EXPECT_EQ(made, 12);
+    EXPECT_EQ(catalogue.tubes.size(), 3u);
+    EXPECT_EQ(catalogue.caps.size(), 2u);
 }
 
 TEST_F(CatalogueTest, TubesAreFireworkModelsWhoseStepsEndWithTheCap) {
@@ -48,7 +50,7 @@ TEST_F(CatalogueTest, TubesAreFireworkModelsWhoseStepsEndWithTheCap) {
                 models.push_back(copy ? copy->GetComponent<FireworkCraftingData>() : nullptr);
             });
     StepFrames(1);
-    ASSERT_EQ(models.size(), 5u);
+    ASSERT_EQ(models.size(), 7u);
     for (FireworkCraftingData* model : models) {
         ASSERT_NE(model, nullptr);
         ASSERT_GT(model->GetStepsCount(), 0);
@@ -62,6 +64,20 @@ TEST_F(CatalogueTest, TubesAreFireworkModelsWhoseStepsEndWithTheCap) {
         EXPECT_FALSE(model->objectsForLaunch[1]->ActiveSelf()) << "the launch stick only shows at the launch";
     }
     EXPECT_EQ(catalogue.GetTubeIndex(3), (IndexPair{1, 0}));
+    // One model offers only the colours in its filling, one brings a cap of its own.
+    int colourOnly = 0;
+    int ownCap = 0;
+    for (FireworkCraftingData* model : models) {
+        if (!model->GetFillingDataInStep(0).useExplosionForm) ++colourOnly;
+        const CapData& cap = model->GetCapDataInStep(model->GetStepsCount() - 1);
+        if (cap.type == EnCapType::UNIQUE) {
+            ++ownCap;
+            EXPECT_NE(cap.cap.icon, nullptr);
+            EXPECT_NE(scene->Service<Content::ContentAssets>().library.Find(cap.cap.model.Key()), nullptr);
+        }
+    }
+    EXPECT_EQ(colourOnly, 1);
+    EXPECT_EQ(ownCap, 1);
 }
 
 }  // namespace
