@@ -9,26 +9,11 @@
 #include "game/data/ItemsDataBase.h"
 #include "game/picking/ItemDragManager.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/StripScreenButtons.h"
 
 namespace Fireworks {
 
-void SelectCapScreen::Start() {
-    Engine::Ref<SelectCapScreen> self(this);
-    if (buttonContinue)
-        buttonContinue->onClick.Add([self] {
-            if (self) self->ButtonContinue();
-        });
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
-    if (dragManager) {
-        Engine::Ref<Engine::Button> button = buttonContinue;
-        dragManager->onCompleteDragItem.Add([button](bool arrived) {
-            if (button) button->GetGameObject().SetActive(arrived);
-        });
-    }
-}
+void SelectCapScreen::Start() { BindStripScreen(*this); }
 
 void SelectCapScreen::OnEnable() {
     if (buttonContinue) buttonContinue->GetGameObject().SetActive(false);

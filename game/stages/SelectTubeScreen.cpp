@@ -8,6 +8,7 @@
 #include "game/data/ItemsDataBase.h"
 #include "game/picking/ItemDragManager.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/StripScreenButtons.h"
 #include "game/stages/TutorialHand.h"
 
 namespace Fireworks {
@@ -40,23 +41,7 @@ void SelectTubeScreen::Awake() {
     dragManager->Init(tubes);
 }
 
-void SelectTubeScreen::Start() {
-    Engine::Ref<SelectTubeScreen> self(this);
-    if (buttonContinue)
-        buttonContinue->onClick.Add([self] {
-            if (self) self->ButtonContinue();
-        });
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
-    if (dragManager) {
-        Engine::Ref<Engine::Button> button = buttonContinue;
-        dragManager->onCompleteDragItem.Add([button](bool arrived) {
-            if (button) button->GetGameObject().SetActive(arrived);
-        });
-    }
-}
+void SelectTubeScreen::Start() { BindStripScreen(*this); }
 
 void SelectTubeScreen::OnEnable() {
     if (buttonContinue) buttonContinue->GetGameObject().SetActive(false);

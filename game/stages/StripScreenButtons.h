@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "game/picking/ItemDragManager.h"
+
+namespace Fireworks {
+
+// What the tube and cap screens bind at start: their continue and menu
+// buttons, and continue shown exactly while a dropped item has arrived.
+template <class Screen>
+void BindStripScreen(Screen& screen) {
+    Engine::Ref<Screen> self(&screen);
+    if (screen.buttonContinue)
+        screen.buttonContinue->onClick.Add([self] {
+            if (self) self->ButtonContinue();
+        });
+    if (screen.buttonMenu)
+        screen.buttonMenu->onClick.Add([self] {
+            if (self) self->ButtonMenu();
+        });
+    if (screen.dragManager) {
+        Engine::Ref<Engine::Button> button = screen.buttonContinue;
+        screen.dragManager->onCompleteDragItem.Add([button](bool arrived) {
+            if (button) button->GetGameObject().SetActive(arrived);
+        });
+    }
+}
+
+}  // namespace Fireworks
