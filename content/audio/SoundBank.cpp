@@ -98,6 +98,11 @@ void Install(const SoundBank& bank, AudioManager& manager) {
     manager.groups = bank.groups;
 }
 
-void InstallSounds(AudioManager& manager) { Install(MakeSoundBank(), manager); }
+// Clips are immutable and the bank is the same on every call, so one synthesis serves every scene
+// the process builds (tests and fuzzing build hundreds).
+void InstallSounds(AudioManager& manager) {
+    static const SoundBank bank = MakeSoundBank();
+    Install(bank, manager);
+}
 
 }  // namespace Fireworks::Content::Sounds
