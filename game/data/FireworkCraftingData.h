@@ -47,6 +47,12 @@ public:
     // A new record of this model. A UNIQUE cap on the first CAP step sets
     // the model's own cap group to -1 first, which marks "the model's cap".
     SaveData GetSaveData();
+    // Puts a record's filling strings back on the FILLING steps, in step
+    // order: the four indices at once, and each chosen value (form, number,
+    // colours) when its powder cup from the catalogue has loaded. An index
+    // outside its catalogue list keeps the step's value; steps beyond the
+    // strings given keep theirs.
+    void SetFillingSteps(const std::vector<std::string>& fillings);
 
     void HideAllElements();
     void SetCraftMode();
