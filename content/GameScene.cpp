@@ -7,6 +7,8 @@
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/ItemStrip.h"
+#include "content/LaunchUi.h"
+#include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -111,6 +113,10 @@ struct Screens {
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
     Engine::Button* tubeMenu = nullptr;
     Engine::Button* tubeContinue = nullptr;
+    UIViewData* finish = nullptr;
+    UIViewData* notPlace = nullptr;
+    Engine::Button* storageMenu = nullptr;
+    UiArt art;
 };
 
 // A new player's money: enough for a first locked item.
@@ -246,8 +252,11 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
     screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
-    screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
+    screens.launch = &View(scene, root, "LaunchScreen");
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
+    screens.storageMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    screens.finish = &View(scene, root, "FinishLaunchScreen");
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
 
     Engine::RectTransform& windowBack = UiFill(scene, "BackgroundWindows", root);
@@ -269,7 +278,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
         close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
     }
 
+    screens.notPlace = &View(scene, root, "NotPlaceWindow");
     BuildMoneyHeader(scene, root, art, ui, screens);
+    screens.art = art;
 
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
@@ -345,6 +356,13 @@ void BuildGameScene(Engine::Scene& scene) {
                       &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
                       &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
 
+    BuildStorage(scene, assets, screens.art,
+                 {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager,
+                 *manager.storageScreenStage);
+    BuildLaunchSite(scene, assets, screens.art,
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
+                    *manager.storageScreenStage);
+
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
     auto& tubeScreen = screens.tube->GetGameObject().AddComponent<SelectTubeScreen>();
@@ -355,9 +373,15 @@ void BuildGameScene(Engine::Scene& scene) {
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);
-    screens.startButton->onClick.Add([stages] {
+    Engine::Ref<UIViewData> notPlace(screens.notPlace);
+    screens.startButton->onClick.Add([stages, notPlace] {
         AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (stages) stages->StartSelectTubeStage();
+        if (!stages) return;
+        // A new firework needs a free shelf to go to.
+        if (stages->storageScreenStage && !stages->storageScreenStage->HasEmptyPlace())
+            UIManager::ShowWindow(notPlace);
+        else
+            stages->StartSelectTubeStage();
     });
     screens.storageButton->onClick.Add([stages] {
         AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
