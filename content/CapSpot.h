@@ -11,7 +11,7 @@ class ItemDragManager;
 namespace Fireworks::Content {
 
 // Tubes differ in height, so the point a dropped cap glides to is moved onto
-// the top ("CapPoint") of the tube being crafted whenever the cap screen shows.
+// the cap position of the tube being crafted whenever the cap screen shows.
 class CapSpot : public Engine::Component {
 public:
     Engine::Ref<ItemDragManager> tubeDragManager;

@@ -8,6 +8,8 @@
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/ItemStrip.h"
+#include "content/LaunchUi.h"
+#include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -47,8 +49,8 @@
 #include "game/stages/StageSelectCap.h"
 #include "game/stages/StageSelectTube.h"
 #include "game/stages/StageStartScreen.h"
-#include "game/stages/TutorialHand.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/TutorialHand.h"
 
 namespace Fireworks::Content {
 
@@ -116,6 +118,9 @@ struct Screens {
     Engine::Button* tubeContinue = nullptr;
     Engine::Button* capMenu = nullptr;
     Engine::Button* capContinue = nullptr;
+    UIViewData* finish = nullptr;
+    UIViewData* notPlace = nullptr;
+    Engine::Button* storageMenu = nullptr;
     UiArt art;
 };
 
@@ -260,8 +265,11 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.capMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
     screens.capContinue = &ContinueButton(scene, *screens.cap, art);
-    screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
+    screens.launch = &View(scene, root, "LaunchScreen");
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
+    screens.storageMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    screens.finish = &View(scene, root, "FinishLaunchScreen");
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
 
     Engine::RectTransform& windowBack = UiFill(scene, "BackgroundWindows", root);
@@ -283,7 +291,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
         close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
     }
 
+    screens.notPlace = &View(scene, root, "NotPlaceWindow");
     BuildMoneyHeader(scene, root, art, ui, screens);
+    screens.art = art;
 
     screens.art = art;
     ui.mainScreen = screens.start;
@@ -314,7 +324,7 @@ void BuildGameScene(Engine::Scene& scene) {
     camera.isMain = true;
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
-    camera.farClipPlane = 60.0f;
+    camera.farClipPlane = 400.0f;  // the launch site and its sky are far from the workshop
     cameraObject.AddComponent<Engine::AudioListener>();
     auto& brain = cameraObject.AddComponent<Engine::CameraBrain>();
     brain.SetDefaultBlend({Engine::EnCameraBlendStyle::EASE_IN_OUT, 0.8f});
@@ -361,6 +371,13 @@ void BuildGameScene(Engine::Scene& scene) {
                       &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
                       &capStage};
 
+    BuildStorage(scene, assets, screens.art,
+                 {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager,
+                 *manager.storageScreenStage);
+    BuildLaunchSite(scene, assets, screens.art,
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
+                    *manager.storageScreenStage);
+
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
     auto& tubeScreen = screens.tube->GetGameObject().AddComponent<SelectTubeScreen>();
@@ -393,9 +410,15 @@ void BuildGameScene(Engine::Scene& scene) {
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);
-    screens.startButton->onClick.Add([stages] {
+    Engine::Ref<UIViewData> notPlace(screens.notPlace);
+    screens.startButton->onClick.Add([stages, notPlace] {
         AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (stages) stages->StartSelectTubeStage();
+        if (!stages) return;
+        // A new firework needs a free shelf to go to.
+        if (stages->storageScreenStage && !stages->storageScreenStage->HasEmptyPlace())
+            UIManager::ShowWindow(notPlace);
+        else
+            stages->StartSelectTubeStage();
     });
     screens.storageButton->onClick.Add([stages] {
         AudioManager::PlayDefault(AudioManager::TAP_BUTTON);

@@ -83,7 +83,8 @@ TEST_F(PickingSceneTest, ATubeTakenFromTheStripFollowsTheFingerGlidesIntoPlaceAn
 
     pointer.MoveTo(kTable, 10).Wait(3);
     ASSERT_EQ(Tubes().size(), 1u);
-    const Engine::Transform& grip = *Tubes().front()->GetGameObject().GetComponent<Fireworks::MovableItem>()->grippingPosition;
+    const Engine::Transform& grip =
+        *Tubes().front()->GetGameObject().GetComponent<Fireworks::MovableItem>()->grippingPosition;
     for (const glm::vec2 at : {glm::vec2(700, 1100), glm::vec2(400, 900)}) {
         pointer.MoveTo(at, 5);
         EXPECT_LT(glm::distance(OnScreen(grip), at), 12.0f) << "the tube rides under the finger";
@@ -207,8 +208,8 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
         while (stages->GetCurrentStageName() != "StageSelectCap") {
             ASSERT_NE(stages->GetCurrentStageName(), "StageLaunch");
             stages->StartNextCraftingStage();
+            Wait();
         }
-        Wait();
         ASSERT_EQ(FrontScreen(), "SelectCapScreen");
         EXPECT_EQ(Cells().ChildCount(), c.caps);
         EXPECT_FALSE(Shown("ButtonContinue"));
@@ -217,16 +218,22 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
         ASSERT_TRUE(Shown("ButtonContinue"));
         Engine::Transform& cap = *Strip().CurrentItem;
         EXPECT_LT(glm::distance(cap.Position(), tube->Find("CapPoint")->Position()), 1e-3f) << "on top of the tube";
+        if (c.buyFirst) {
+            // Leaving by the menu instead: the table is cleared of tube and cap.
+            const Engine::Ref<Engine::Transform> placedCap(&cap);
+            Tap("ButtonMenu");
+            Wait();
+            ASSERT_EQ(FrontScreen(), "StartScreen");
+            StepFrames(2);
+            EXPECT_FALSE(placedCap);
+            EXPECT_TRUE(Tubes().empty()) << "the menu cleared the table";
+            continue;
+        }
         Tap("ButtonContinue");
         Wait();
         EXPECT_EQ(cap.Parent(), tube) << "the cap is part of the tube now";
         EXPECT_EQ(stages->GetCurrentStageName(), "StageLaunch");
-
-        Tap("ButtonMenu");
-        Wait();
-        ASSERT_EQ(FrontScreen(), "StartScreen");
-        StepFrames(2);
-        EXPECT_TRUE(Tubes().empty()) << "the menu cleared the table";
+        Restart();
     }
 }
 
