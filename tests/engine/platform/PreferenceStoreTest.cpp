@@ -631,10 +631,12 @@ TEST(SqlitePreferenceStoreCrash, AKilledWriterLosesAtMostTheWriteInFlightAndNeve
         const int stored = store->GetInt("counter", -1);
         EXPECT_LE(reported, stored);
         EXPECT_LE(stored, reported + 1);
-        const int first = store->GetInt("batch.first", -1);
-        EXPECT_EQ(store->GetString("batch.text", ""), first < 0 ? "" : std::to_string(first));
-        EXPECT_EQ(store->GetInt("batch.last", -1), first);
+        // The batch of a number follows its counter write: it is the counter's or the one before (0: none yet).
+        const int first = store->GetInt("batch.first", 0);
+        EXPECT_EQ(store->GetString("batch.text", ""), first == 0 ? "" : std::to_string(first));
+        EXPECT_EQ(store->GetInt("batch.last", 0), first);
         EXPECT_GE(first, stored - 1);
+        EXPECT_LE(first, stored);
     }
 }
 
