@@ -44,6 +44,8 @@ struct ParticleShape {
     // flies with velocity points[k % size] * startSpeed, so the figure grows
     // from its outline without changing shape. Empty: acts as POINT.
     std::vector<glm::vec3> points;
+    // Turns the shape within the emitter's frame, Euler degrees (as Transform's); none by default.
+    glm::vec3 rotation{0.0f};
     // Each emission call (a burst, a sub-emission) turns the shape by a new
     // random rotation, so splits and figures do not all face the same way. Off by default.
     bool randomOrientation = false;

@@ -174,7 +174,9 @@ void ParticleSystem::EmitFromShape(int count, const glm::vec3& origin, const glm
                                    const glm::vec3& added, const glm::vec4* color) {
     if (count <= 0) return;
     Random& random = GetScene().GetRandom();
-    const glm::quat turn = shape.randomOrientation ? RandomRotation(random) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::quat turn =
+        shape.rotation == glm::vec3(0.0f) ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : Transform::FromEuler(shape.rotation);
+    if (shape.randomOrientation) turn = turn * RandomRotation(random);
     const bool local = simulationSpace == EnSimulationSpace::LOCAL;
     const Transform& t = GetTransform();
     const glm::quat inverse = glm::inverse(t.Rotation());

@@ -107,6 +107,8 @@ public:
     bool IsAlive() const;
     // Seconds into the current emission cycle.
     float Time() const { return cycleTime; }
+    // Seconds simulated since the system was made; trail point times are on this clock.
+    double Clock() const { return clock; }
     std::size_t ParticleCount() const { return data.count; }
     // Particles whose head still shows (not counting lingering trails).
     std::size_t VisibleCount() const;
