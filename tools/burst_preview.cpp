@@ -2,6 +2,7 @@
 // and writes one PNG per form, <out>/<Form>.png, with the moments of its
 // life side by side, left to right.
 //   SDL_VIDEODRIVER=offscreen burst_preview OUT_DIR [FORM] [--size WxH] [--at S,S,...]
+// FORM Rocket flies a whole firework from the launch pad instead.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/DesktopWindow.h"
 #include "app/Screenshot.h"
 #include "app/render/Renderer.h"
+#include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/Explosions.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -21,7 +23,8 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
-#include "game/stages/ExplosionSetter.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/stages/RocketLaunch.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -63,8 +66,8 @@ int main(int argc, char** argv) {
     }
     const glm::ivec2 size = window->DrawableSize();
 
-    const std::vector<const char*> names = {"Peony", "Chrysanthemum", "Willow", "Ring",
-                                            "Palm",  "Crossette",     "Heart",  "Strobe"};
+    const std::vector<const char*> names = {"Peony",     "Chrysanthemum", "Willow", "Ring",  "Palm",
+                                            "Crossette", "Heart",         "Strobe", "Rocket"};
     for (std::size_t f = 0; f < names.size(); ++f) {
         if (!only.empty() && only != names[f]) continue;
         Engine::Scene scene(1234 + f);
@@ -82,7 +85,27 @@ int main(int argc, char** argv) {
         camera.isMain = true;
         camera.fieldOfView = 60.0f;
 
-        library.forms[f]->Spawn(scene, {0, 30, 100}, glm::quat(1, 0, 0, 0));
+        if (f < library.forms.size()) {
+            library.forms[f]->Spawn(scene, {0, 30, 100}, glm::quat(1, 0, 0, 0));
+        } else {
+            // A whole flight: a three-filling tube, bursting a peony, three willows and a heart.
+            Fireworks::Content::BuildCatalogue(scene, assets);
+            Engine::GameObject& tube =
+                assets.library.Find("Tube/Royal")->Spawn(scene, {0, 0, 100}, glm::quat(1, 0, 0, 0));
+            auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
+            const int picks[][2] = {{0, 1}, {2, 3}, {6, 1}};
+            const glm::vec4 colours[] = {{0.3f, 0.6f, 1, 1}, {1, 0.75f, 0.3f, 1}, {1, 0.3f, 0.6f, 1}};
+            for (int i = 0, k = 0; i < model->GetStepsCount(); ++i) {
+                if (model->GetStep(i) != Fireworks::EnCraftStep::FILLING) continue;
+                Fireworks::FillingData& filling = model->GetFillingDataInStep(i);
+                filling.explosionForm = library.forms[static_cast<std::size_t>(picks[k][0])];
+                filling.explosionNumber = picks[k][1];
+                filling.explosionColor = colours[k];
+                filling.trailColor = colours[k];
+                ++k;
+            }
+            tube.GetComponent<Fireworks::RocketLaunch>()->Launch({});
+        }
         float time = 0.0f;
         std::vector<std::uint8_t> sheet(static_cast<std::size_t>(size.x) * moments.size() * size.y * 4u);
         const std::size_t sheetRow = static_cast<std::size_t>(size.x) * moments.size() * 4u;

@@ -207,7 +207,7 @@ void main() {
     } else {
         // Distance in the star's own radii.
         float s = r2 * v_shape.z * v_shape.z;
-        light = exp(-2.2 * s) + 0.35 * exp(-0.45 * s) * edge;
+        light = (exp(-2.2 * s) + 0.35 * exp(-0.45 * s)) * edge;
         hot = exp(-7.0 * s);
     }
     float peak = max(max(v_color.r, v_color.g), v_color.b);
