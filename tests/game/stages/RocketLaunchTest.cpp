@@ -23,7 +23,6 @@ namespace {
 using Fireworks::FillingData;
 using Fireworks::RocketLaunch;
 
-constexpr float kFrame = 1.0f / 60.0f;
 const glm::vec3 kPad(2.0f, 1.0f, 100.0f);
 
 struct Spawned {
