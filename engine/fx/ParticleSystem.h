@@ -43,8 +43,9 @@ struct ParticleData {
 // delta and the scene's Random, so a fixed dt replays exactly.
 //
 // Settings are read as the system runs; change them before it plays, or at
-// spawn, as a burst's owner sets its colours. maxParticles is read once, when
-// the arrays are reserved.
+// spawn, as a burst's owner sets its colours. maxParticles, trail.enabled and
+// trail.maxPoints are read once, when the arrays are reserved (at Awake, or at
+// the first Play or Emit of a copy that never woke).
 class ParticleSystem : public Component {
 public:
     // Timing.
