@@ -200,10 +200,15 @@ void Ring(Engine::Scene& s, Engine::GameObject& root) {
 }
 
 void Palm(Engine::Scene& s, Engine::GameObject& root) {
-    ParticleSystem& fx = MainStars(s, root, 10, {1.0f, 0.62f, 0.2f, 1.0f});
-    fx.shape.type = EnParticleShape::CONE;
-    fx.shape.angle = 75.0f;
-    fx.startSpeed = MinMaxFloat(20.0f, 22.0f);
+    // Comets spread evenly over all but the lowest part of the sky, turned a random way.
+    std::vector<glm::vec3> fan;
+    for (const glm::vec3& d : EvenSphere(16))
+        if (d.y > -0.45f) fan.push_back(d);
+    ParticleSystem& fx = MainStars(s, root, static_cast<int>(fan.size()), {1.0f, 0.62f, 0.2f, 1.0f});
+    fx.shape.type = EnParticleShape::POINTS;
+    fx.shape.points = fan;
+    fx.shape.rotation = {0.0f, s.GetRandom().Range(0.0f, 360.0f), 0.0f};
+    fx.startSpeed = 17.0f;
     fx.drag = 1.0f;
     fx.gravity = glm::vec3(0.0f, -6.0f, 0.0f);
     fx.startLifetime = MinMaxFloat(2.2f, 2.5f);
@@ -213,7 +218,7 @@ void Palm(Engine::Scene& s, Engine::GameObject& root) {
     fx.trail.dieWithParticle = false;
     fx.trail.widthOverTrail = FloatCurve{{0.0f, 1.0f}, {0.3f, 0.75f}, {1.0f, 0.1f}};
     // Each comet ends in a spray of glitter.
-    ParticleSystem& glitter = Sparks(s, root, "Glitter", 10 * 14);
+    ParticleSystem& glitter = Sparks(s, root, "Glitter", static_cast<int>(fan.size()) * 14);
     glitter.shape.type = EnParticleShape::POINT;
     glitter.startSpeed = MinMaxFloat(2.0f, 5.0f);
     glitter.drag = 1.5f;
