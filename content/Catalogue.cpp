@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ContentAssets.h"
+#include "content/Rocket.h"
 #include "content/Shapes.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
@@ -185,6 +186,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
                     model.objectsForCraft = {shell};
                     model.objectsForLaunch = {shell, rod};
                     model.objectsForView = {shell};
+                    AddRocketLaunch(s, s.Service<ContentAssets>(), root, tube.height);
                     return root;
                 });
             const Engine::Rect& cell = cells[nextCell++];
