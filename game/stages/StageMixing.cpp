@@ -19,13 +19,20 @@ void StageMixing::EnableStage(float _delayShowingUI) {
     Stage::EnableStage(_delayShowingUI);
     if (!spoon) return;
     spoon->GetGameObject().SetActive(true);
-    if (auto* finish = spoon->GetBehaviour<AnimationFinish>()) {
-        finish->onFinish.Remove(finishToken);
-        finishToken = finish->onFinish.Add([this] { FinishStir(); });
-    }
+    UnhookFinish();
+    // Every notifier the controller carries ends the stirring: one per way out.
+    for (AnimationFinish* finish : spoon->GetBehaviours<AnimationFinish>())
+        finishTokens.emplace_back(finish, finish->onFinish.Add([this] { FinishStir(); }));
     SetSpoonTrigger(KEY_LOWER, false);
     SetSpoonTrigger(KEY_STIR_TO_RIGHT, false);
     SetSpoonTrigger(KEY_STIR_TO_LEFT, false);
+}
+
+void StageMixing::UnhookFinish() {
+    // The notifiers belong to the spoon's animator; it is checked before they are touched.
+    if (spoon)
+        for (const auto& [finish, hook] : finishTokens) finish->onFinish.Remove(hook);
+    finishTokens.clear();
 }
 
 void StageMixing::SetSpoonTrigger(std::string_view key, bool value) {
@@ -49,11 +56,8 @@ void StageMixing::StirGunpowderToLeft() { SetSpoonTrigger(KEY_STIR_TO_LEFT, true
 void StageMixing::FinishStir() {
     // Unhooked and hidden before moving on, so a next stage that enters
     // mixing again finds the spoon ready instead of losing its new handler.
-    if (spoon) {
-        if (auto* finish = spoon->GetBehaviour<AnimationFinish>()) finish->onFinish.Remove(finishToken);
-        finishToken = 0;
-        spoon->GetGameObject().SetActive(false);
-    }
+    UnhookFinish();
+    if (spoon) spoon->GetGameObject().SetActive(false);
     if (!stagesManager) return;
     Engine::Ref<StagesManager> stages = stagesManager;
     if (stagesManager->GetCurrentMixingData().putInRocket)

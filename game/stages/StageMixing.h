@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -14,6 +16,7 @@ class VirtualCamera;
 
 namespace Fireworks {
 
+class AnimationFinish;
 class ItemDragManager;
 class StageFilling;
 class StagesManager;
@@ -54,8 +57,9 @@ public:
 private:
     void FinishStir();
     void SetSpoonTrigger(std::string_view key, bool value);
+    void UnhookFinish();
 
-    Engine::EventToken finishToken = 0;
+    std::vector<std::pair<AnimationFinish*, Engine::EventToken>> finishTokens;
 };
 
 }  // namespace Fireworks
