@@ -6,7 +6,10 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
+#include "content/Explosions.h"
+#include "content/FillingStage.h"
 #include "content/ItemStrip.h"
+#include "content/MixingStage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -111,6 +114,8 @@ struct Screens {
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
     Engine::Button* tubeMenu = nullptr;
     Engine::Button* tubeContinue = nullptr;
+    Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
+    Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
 };
 
 // A new player's money: enough for a first locked item.
@@ -244,7 +249,11 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
         UiBox(scene, "ButtonContinue", screens.tube->GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
     screens.tubeContinue = &SpriteButton(scene, next, art.menuButton, "Continue", 60);
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
+    screens.fillingMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
     screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
+    screens.mixingMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
     screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
@@ -292,7 +301,8 @@ void BuildGameScene(Engine::Scene& scene) {
     ContentAssets& assets = scene.Service<ContentAssets>();
     BuildManagers(scene);
     const WorkshopPlaces places = BuildWorkshop(scene, assets);
-    BuildCatalogue(scene, assets);
+    const ExplosionLibrary explosions = BuildExplosions(scene, assets);
+    BuildCatalogue(scene, assets, explosions);
 
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
@@ -341,8 +351,9 @@ void BuildGameScene(Engine::Scene& scene) {
         &MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
     manager.areaScreenStage =
         &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
-    manager.stages = {&MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling),
-                      &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
+    auto& fillingStage = MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling);
+    auto& mixingStage = MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing);
+    manager.stages = {&fillingStage, &mixingStage,
                       &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
 
     ItemDragManager& tubeStrip =
@@ -352,6 +363,12 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.dragManager = &tubeStrip;
     tubeScreen.buttonContinue = screens.tubeContinue;
     tubeScreen.buttonMenu = screens.tubeMenu;
+
+    const FillingStageBuilt filling =
+        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, screens.fillingMenu, places.table});
+    BuildMixingStage(
+        scene, assets,
+        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, screens.mixingMenu, filling.containerSpot});
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);
