@@ -176,6 +176,10 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
                     Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
                     grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
                     Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
+                    // Where the cap's rim sits.
+                    s.CreateObject("CapPoint", &root.GetTransform())
+                        .GetTransform()
+                        .SetLocalPosition({0, tube.height, 0});
                     auto& movable = root.AddComponent<MovableItem>();
                     movable.grippingPosition = &grip.GetTransform();
                     movable.craftingPosition = &base.GetTransform();

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/Explosions.h"
@@ -41,6 +42,7 @@
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/SelectCapScreen.h"
 #include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
 #include "game/stages/StageLaunch.h"
@@ -48,6 +50,7 @@
 #include "game/stages/StageSelectCap.h"
 #include "game/stages/StageSelectTube.h"
 #include "game/stages/StageStartScreen.h"
+#include "game/stages/TutorialHand.h"
 #include "game/stages/StagesManager.h"
 
 namespace Fireworks::Content {
@@ -114,8 +117,11 @@ struct Screens {
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
     Engine::Button* tubeMenu = nullptr;
     Engine::Button* tubeContinue = nullptr;
+    Engine::Button* capMenu = nullptr;
+    Engine::Button* capContinue = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
+    UiArt art;
 };
 
 // A new player's money: enough for a first locked item.
@@ -141,6 +147,13 @@ UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiA
     Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
     screens.menuButtons.push_back(&SpriteButton(scene, menu, art.menuButton, "Menu", 52));
     return view;
+}
+
+// Above a strip screen's item strip; shown once a dropped item is in place.
+Engine::Button& ContinueButton(Engine::Scene& scene, UIViewData& screen, const UiArt& art) {
+    Engine::RectTransform& next =
+        UiBox(scene, "ButtonContinue", screen.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    return SpriteButton(scene, next, art.menuButton, "Continue", 60);
 }
 
 // The header's money counter in the top-right corner, over every screen, and
@@ -245,9 +258,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     // The tube screen's own component answers its menu button.
     screens.tubeMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
-    Engine::RectTransform& next =
-        UiBox(scene, "ButtonContinue", screens.tube->GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
-    screens.tubeContinue = &SpriteButton(scene, next, art.menuButton, "Continue", 60);
+    screens.tubeContinue = &ContinueButton(scene, *screens.tube, art);
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
     screens.fillingMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
@@ -255,6 +266,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.mixingMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
+    screens.capMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    screens.capContinue = &ContinueButton(scene, *screens.cap, art);
     screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
@@ -280,6 +294,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
 
     BuildMoneyHeader(scene, root, art, ui, screens);
 
+    screens.art = art;
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
     ui.backgroundWindows = &windowBack.GetGameObject();
@@ -351,10 +366,10 @@ void BuildGameScene(Engine::Scene& scene) {
         &MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
     manager.areaScreenStage =
         &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
+    auto& capStage = MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap);
     auto& fillingStage = MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling);
     auto& mixingStage = MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing);
-    manager.stages = {&fillingStage, &mixingStage,
-                      &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
+    manager.stages = {&fillingStage, &mixingStage, &capStage};
 
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
@@ -363,6 +378,28 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.dragManager = &tubeStrip;
     tubeScreen.buttonContinue = screens.tubeContinue;
     tubeScreen.buttonMenu = screens.tubeMenu;
+    // From the strip's first cell up onto the table, until the first tube has been put there.
+    tubeScreen.tutorialHand = &BuildTutorialHand(scene, screens.tube->GetTransform(), screens.art, "TutorialSelectTube",
+                                                 {130, 180}, {540, 1000});
+    // A return to the menu clears the table.
+    manager.selectTube->componentsForReset.push_back(&tubeStrip);
+
+    // The cap lands on top of whichever tube is being crafted.
+    Engine::GameObject& capSpot = scene.CreateObject("CapSpot");
+    capSpot.GetTransform().SetPosition(places.craftingSpot->Position());
+    ItemDragManager& capStrip =
+        BuildItemStrip(scene, screens.cap->GetTransform(), assets, manager, capSpot.GetTransform());
+    auto& follow = screens.cap->GetGameObject().AddComponent<CapSpot>();
+    follow.tubeDragManager = &tubeStrip;
+    follow.spot = &capSpot.GetTransform();
+    auto& capScreen = screens.cap->GetGameObject().AddComponent<SelectCapScreen>();
+    capScreen.stagesManager = &manager;
+    capScreen.dragManager = &capStrip;
+    capScreen.tubeDragManager = &tubeStrip;
+    capScreen.buttonContinue = screens.capContinue;
+    capScreen.buttonMenu = screens.capMenu;
+    capStage.tubeDragManager = &tubeStrip;
+    capStage.componentsForReset.push_back(&capStrip);
 
     const FillingStageBuilt filling =
         BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, screens.fillingMenu, places.table});
