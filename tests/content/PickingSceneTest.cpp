@@ -83,7 +83,8 @@ TEST_F(PickingSceneTest, ATubeTakenFromTheStripFollowsTheFingerGlidesIntoPlaceAn
 
     pointer.MoveTo(kTable, 10).Wait(3);
     ASSERT_EQ(Tubes().size(), 1u);
-    const Engine::Transform& grip = *Tubes().front()->GetGameObject().GetComponent<Fireworks::MovableItem>()->grippingPosition;
+    const Engine::Transform& grip =
+        *Tubes().front()->GetGameObject().GetComponent<Fireworks::MovableItem>()->grippingPosition;
     for (const glm::vec2 at : {glm::vec2(700, 1100), glm::vec2(400, 900)}) {
         pointer.MoveTo(at, 5);
         EXPECT_LT(glm::distance(OnScreen(grip), at), 12.0f) << "the tube rides under the finger";
