@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ContentAssets.h"
+#include "content/Cups.h"
 #include "content/Rocket.h"
 #include "content/Shapes.h"
 #include "engine/assets/AssetLoader.h"
@@ -60,7 +61,7 @@ void DrawCapIcon(Engine::Canvas2D& art, const Engine::Rect& cell, const glm::vec
 
 }  // namespace
 
-void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
+void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const ExplosionLibrary& explosions) {
     scene.Assets().SetLibrary(&assets.library);
     using S = EnCraftStep;
     const std::vector<TubeKind> classic = {
@@ -255,6 +256,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
     for (auto& [capName, slot] : ownCapSlots)
         for (const auto& [ownName, cell] : ownCapCells)
             if (ownName == capName) *slot = Engine::Sprite(&texture, cell, "Cap/" + capName);
+    BuildCups(catalogue, assets, explosions);
 }
 
 }  // namespace Fireworks::Content

@@ -7,8 +7,11 @@
 #include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
+#include "content/Explosions.h"
+#include "content/FillingStage.h"
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
+#include "content/MixingStage.h"
 #include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
@@ -121,6 +124,8 @@ struct Screens {
     UIViewData* finish = nullptr;
     UIViewData* notPlace = nullptr;
     Engine::Button* storageMenu = nullptr;
+    Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
+    Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
     UiArt art;
 };
 
@@ -260,7 +265,11 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.menuButtons.pop_back();
     screens.tubeContinue = &ContinueButton(scene, *screens.tube, art);
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
+    screens.fillingMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
     screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
+    screens.mixingMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
     screens.capMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
@@ -317,7 +326,8 @@ void BuildGameScene(Engine::Scene& scene) {
     ContentAssets& assets = scene.Service<ContentAssets>();
     BuildManagers(scene);
     const WorkshopPlaces places = BuildWorkshop(scene, assets);
-    BuildCatalogue(scene, assets);
+    const ExplosionLibrary explosions = BuildExplosions(scene, assets);
+    BuildCatalogue(scene, assets, explosions);
 
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
@@ -367,9 +377,9 @@ void BuildGameScene(Engine::Scene& scene) {
     manager.areaScreenStage =
         &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
     auto& capStage = MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap);
-    manager.stages = {&MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling),
-                      &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
-                      &capStage};
+    auto& fillingStage = MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling);
+    auto& mixingStage = MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing);
+    manager.stages = {&fillingStage, &mixingStage, &capStage};
 
     BuildStorage(scene, assets, screens.art,
                  {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager,
@@ -407,6 +417,12 @@ void BuildGameScene(Engine::Scene& scene) {
     capScreen.buttonMenu = screens.capMenu;
     capStage.tubeDragManager = &tubeStrip;
     capStage.componentsForReset.push_back(&capStrip);
+
+    const FillingStageBuilt filling =
+        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, screens.fillingMenu, places.table});
+    BuildMixingStage(
+        scene, assets,
+        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, screens.mixingMenu, filling.containerSpot});
 
     // The start screen's buttons. Each plays its tap first, as every button of the game does.
     Engine::Ref<StagesManager> stages(manager);

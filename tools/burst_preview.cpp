@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
             library.forms[f]->Spawn(scene, {0, 30, 100}, glm::quat(1, 0, 0, 0));
         } else {
             // A whole flight: a three-filling tube, bursting a peony, three willows and a heart.
-            Fireworks::Content::BuildCatalogue(scene, assets);
+            Fireworks::Content::BuildCatalogue(scene, assets, library);
             Engine::GameObject& tube =
                 assets.library.Find("Tube/Royal")->Spawn(scene, {0, 0, 100}, glm::quat(1, 0, 0, 0));
             auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();

@@ -31,6 +31,7 @@ constexpr Recipe kRecipes[] = {
     {DROP, EnSlot::NAMED, {}, false, &MakeDrop},
     {PURCHASE, EnSlot::NAMED, {}, false, &MakePurchase},
     {POWDER, EnSlot::NAMED, {}, true, &MakePowder},
+    {STIR, EnSlot::NAMED, {}, false, &MakeStir},
     {ROCKET_FLY, EnSlot::NAMED, {}, false, &MakeRocketFly},
     {AMBIENT_MEADOW, EnSlot::NAMED, {}, true, &MakeAmbientMeadow},
     {AMBIENT_HARBOUR, EnSlot::NAMED, {}, true, &MakeAmbientHarbour},

@@ -56,7 +56,7 @@ TEST_F(ExplosionsTest, EveryFormIsColouredByItsSetterLightsUpAndRemovesItself) {
 }
 
 TEST_F(ExplosionsTest, TubesAreRocketsThatClimbToTheBurstHeightOnFlameAndSmoke) {
-    Content::BuildCatalogue(*scene, assets);
+    Content::BuildCatalogue(*scene, assets, Content::BuildExplosions(*scene, assets));
     Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, {0, 0, 100}, glm::quat(1, 0, 0, 0));
     auto* launch = tube.GetComponent<RocketLaunch>();
     ASSERT_NE(launch, nullptr);

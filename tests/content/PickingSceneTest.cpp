@@ -205,6 +205,7 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
         Tap("ButtonContinue");
         Wait();
         // The powder stages are passed over here; their own tests play them.
+        // One at a time: a screen shown and left within one fade would stay up over the next.
         while (stages->GetCurrentStageName() != "StageSelectCap") {
             ASSERT_NE(stages->GetCurrentStageName(), "StageLaunch");
             stages->StartNextCraftingStage();
