@@ -39,6 +39,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.help = true;
             continue;
         }
+        if (arg == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
         if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot")
             return fail("unknown option \"" + std::string(arg) + "\"");
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
@@ -68,11 +72,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 
 void PrintUsage(std::FILE* out) {
     std::fputs(
-        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--help]\n"
+        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--autoplay] [--help]\n"
         "  --size WxH         window size (default 540x960)\n"
         "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
         "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
         "  --screenshot FILE  with --frames: write the last frame to FILE as PNG\n"
+        "  --autoplay         a scripted player crafts and launches fireworks by itself\n"
         "  --help             this text\n"
         "Without a display, set SDL_VIDEODRIVER=offscreen (useful with --frames and --screenshot).\n"
         "Exit status: 0 done, 1 data folder or save store unusable, 2 bad usage, 3 no window or OpenGL 3.3.\n",

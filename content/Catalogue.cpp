@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "content/ContentAssets.h"
+#include "content/Cups.h"
+#include "content/Rocket.h"
 #include "content/Shapes.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
@@ -59,7 +61,7 @@ void DrawCapIcon(Engine::Canvas2D& art, const Engine::Rect& cell, const glm::vec
 
 }  // namespace
 
-void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
+void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const ExplosionLibrary& explosions) {
     scene.Assets().SetLibrary(&assets.library);
     using S = EnCraftStep;
     const std::vector<TubeKind> classic = {
@@ -175,12 +177,17 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
                     Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
                     grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
                     Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
+                    // Where the cap's rim sits.
+                    Engine::GameObject& capPoint = s.CreateObject("CapPoint", &root.GetTransform());
+                    capPoint.GetTransform().SetLocalPosition({0, tube.height, 0});
+                    model.capPosition = &capPoint.GetTransform();
                     auto& movable = root.AddComponent<MovableItem>();
                     movable.grippingPosition = &grip.GetTransform();
                     movable.craftingPosition = &base.GetTransform();
                     model.objectsForCraft = {shell};
                     model.objectsForLaunch = {shell, rod};
                     model.objectsForView = {shell};
+                    AddRocketLaunch(s, s.Service<ContentAssets>(), root, tube.height);
                     return root;
                 });
             const Engine::Rect& cell = cells[nextCell++];
@@ -249,6 +256,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
     for (auto& [capName, slot] : ownCapSlots)
         for (const auto& [ownName, cell] : ownCapCells)
             if (ownName == capName) *slot = Engine::Sprite(&texture, cell, "Cap/" + capName);
+    BuildCups(catalogue, assets, explosions);
 }
 
 }  // namespace Fireworks::Content

@@ -10,6 +10,7 @@
 
 #include "app/render/GlyphAtlas.h"
 #include "app/render/MeshCache.h"
+#include "app/render/ParticleMeshBuilder.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/Shaders.h"
 #include "app/render/ShadowFit.h"
@@ -66,7 +67,7 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui;
+    ShaderProgram lit, shadow, sky, ui, particles;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -74,6 +75,8 @@ struct Renderer::Resources {
     GLuint shadowMap = 0, shadowFramebuffer = 0;
     bool shadowsUsable = false;
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
+    GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
+    ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
 
     ~Resources() {
@@ -82,6 +85,9 @@ struct Renderer::Resources {
         Gl::DeleteVertexArrays(1, &emptyVao);
         Gl::DeleteVertexArrays(1, &uiVao);
         Gl::DeleteBuffers(1, &uiBuffer);
+        Gl::DeleteVertexArrays(1, &particleVao);
+        Gl::DeleteBuffers(1, &particleBuffer);
+        Gl::DeleteBuffers(1, &particleIndices);
     }
 };
 
@@ -104,7 +110,8 @@ bool Renderer::Init(std::string* error) {
     if (!r.lit.Build("lit", Shaders::kLitVertex, Shaders::kLitFragment, error) ||
         !r.shadow.Build("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment, error) ||
         !r.sky.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
-        !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error))
+        !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
+        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error))
         return false;
     r.lit.Use();
     r.lit.Set("u_mainTex", 0);
@@ -149,6 +156,23 @@ bool Renderer::Init(std::string* error) {
     Gl::EnableVertexAttribArray(2);
     Gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+
+    Gl::GenVertexArrays(1, &r.particleVao);
+    Gl::GenBuffers(1, &r.particleBuffer);
+    Gl::GenBuffers(1, &r.particleIndices);
+    Gl::BindVertexArray(r.particleVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+    Gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.particleIndices);
+    const auto particleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    Gl::EnableVertexAttribArray(0);
+    Gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride,
+                            reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+    Gl::EnableVertexAttribArray(1);
+    Gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride,
+                            reinterpret_cast<const void*>(offsetof(ParticleVertex, shape)));
+    Gl::EnableVertexAttribArray(2);
+    Gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
+                            reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
     Gl::BindVertexArray(0);
     return true;
 }
@@ -327,6 +351,33 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
             ++stats.meshesDrawn;
         }
         Gl::FrontFace(GL_CCW);
+
+        // Every particle and trail of every system in one draw, after the
+        // scene so that what stands in front hides them; they write no depth.
+        const Engine::Transform& eye = camera->GetTransform();
+        r.particleBuilder.Build(scene, eye.Position(), eye.Right(), eye.Up());
+        const auto& particleVertices = r.particleBuilder.Vertices();
+        const auto& particleIndices = r.particleBuilder.Indices();
+        if (!particleIndices.empty()) {
+            Gl::Disable(GL_CULL_FACE);
+            Gl::Enable(GL_BLEND);
+            Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            Gl::DepthMask(GL_FALSE);
+            r.particles.Use();
+            r.particles.Set("u_viewProjection", viewProjection);
+            Gl::BindVertexArray(r.particleVao);
+            Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+            Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                           particleVertices.data(), GL_STREAM_DRAW);
+            Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                           particleIndices.data(), GL_STREAM_DRAW);
+            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
+            Gl::Disable(GL_BLEND);
+            ++stats.drawCalls;
+            stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
+            stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+        }
         Gl::DepthMask(GL_TRUE);
     }
 

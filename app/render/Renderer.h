@@ -25,14 +25,16 @@ struct RenderStats {
     int meshesDrawn = 0;    // sub-meshes in the camera's view
     int shadowCasters = 0;  // sub-meshes drawn into the shadow map
     int uiBatches = 0;
+    int particleSprites = 0;  // particles drawn, all in one draw call with the trails
+    int particleTrails = 0;
     bool shadows = false;  // the shadow map was drawn and used
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
 // the sky behind the main camera's view, every live MeshRenderer lit by the
 // main Light (with its shadow map, hard or soft, when it casts shadows) and
-// the ambient of the scene's RenderSettings, then each UI canvas in draw
-// order, alpha blended. Knows nothing of the game.
+// the ambient of the scene's RenderSettings, then every particle and trail in
+// one glowing batch, then each UI canvas in draw order, alpha blended. Knows nothing of the game.
 //
 // Needs a current GL context on the calling thread for its whole life.
 class Renderer {

@@ -171,4 +171,49 @@ void main() {
 }
 )";
 
+// Particles and trails, in world space, blended premultiplied so that light
+// (alpha 0) adds and smoke (alpha 1) covers. Sprites glow: a soft star, a
+// wide faint halo around it, and a white-hot centre; every term reaches zero
+// at the quad's edge, so no square ever shows. Ribbons fade across their width.
+inline constexpr std::string_view kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_shape;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec4 v_shape;
+out vec4 v_color;
+void main() {
+    v_shape = a_shape;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr std::string_view kParticleFragment = R"(
+precision highp float;
+in vec4 v_shape;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float r2 = dot(v_shape.xy, v_shape.xy);
+    if (r2 >= 1.0) discard;
+    float edge = (1.0 - r2) * (1.0 - r2);
+    float light;
+    float hot;
+    if (v_shape.z <= 0.0) {
+        // Across a ribbon: brightest along its middle.
+        light = edge;
+        hot = pow(edge, 4.0);
+    } else {
+        // Distance in the star's own radii.
+        float s = r2 * v_shape.z * v_shape.z;
+        light = (exp(-2.2 * s) + 0.35 * exp(-0.45 * s)) * edge;
+        hot = exp(-7.0 * s);
+    }
+    float peak = max(max(v_color.r, v_color.g), v_color.b);
+    vec3 rgb = v_color.rgb * light + vec3(v_shape.w * hot * peak);
+    o_color = vec4(rgb, v_color.a * light);
+}
+)";
+
 }  // namespace App::Shaders

@@ -31,6 +31,7 @@ constexpr Recipe kRecipes[] = {
     {DROP, EnSlot::NAMED, {}, false, &MakeDrop},
     {PURCHASE, EnSlot::NAMED, {}, false, &MakePurchase},
     {POWDER, EnSlot::NAMED, {}, true, &MakePowder},
+    {STIR, EnSlot::NAMED, {}, false, &MakeStir},
     {ROCKET_FLY, EnSlot::NAMED, {}, false, &MakeRocketFly},
     {AMBIENT_MEADOW, EnSlot::NAMED, {}, true, &MakeAmbientMeadow},
     {AMBIENT_HARBOUR, EnSlot::NAMED, {}, true, &MakeAmbientHarbour},
@@ -98,8 +99,8 @@ void Install(const SoundBank& bank, AudioManager& manager) {
     manager.groups = bank.groups;
 }
 
-// Clips are immutable and the bank is the same on every call, so one synthesis serves every scene
-// the process builds (tests and fuzzing build hundreds).
+// Synthesis takes a noticeable moment and the clips never change, so every
+// scene of the process shares one bank.
 void InstallSounds(AudioManager& manager) {
     static const SoundBank bank = MakeSoundBank();
     Install(bank, manager);

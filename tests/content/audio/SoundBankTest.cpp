@@ -84,6 +84,7 @@ const Expected kExpected[] = {
     {"Drop", 1, false, 0.1f, 0.5f},
     {"Purchase", 1, false, 0.4f, 1.5f},
     {"Powder", 1, true, 1.0f, 4.0f},
+    {"Stir", 1, false, 0.2f, 0.6f},
     {"RocketFly", 1, false, 2.0f, 3.0f},
     {"AmbientMeadow", 2, true, 8.0f, 12.0f},
     {"AmbientHarbour", 2, true, 8.0f, 12.0f},

@@ -1,0 +1,40 @@
+#include "game/stages/MixingScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "framework/save/SaveManager.h"
+#include "game/stages/StageMixing.h"
+#include "game/stages/SwipePanel.h"
+#include "game/stages/TutorialHand.h"
+
+namespace Fireworks {
+
+void MixingScreen::Start() {
+    if (!swipePanel) return;
+    Engine::Ref<MixingScreen> self(this);
+    swipePanel->onSwipeVertical.Add([self](std::int32_t direction) {
+        if (self) self->OnSwipeVertical(direction);
+    });
+    swipePanel->onSwipeHorizontal.Add([self](std::int32_t direction) {
+        if (self) self->OnSwipeHorizontal(direction);
+    });
+}
+
+void MixingScreen::OnSwipeVertical(std::int32_t _direction) {
+    if (_direction != -1) return;
+    if (stageMixing) stageMixing->LowerTheSpoon();
+    if (tutorialHandVertical) tutorialHandVertical->Complete();
+    if (tutorialHandHorizontal && !Tamber::Save::SaveManager::GetKey(tutorialHandHorizontal->saveKey, false))
+        tutorialHandHorizontal->GetGameObject().SetActive(true);
+}
+
+void MixingScreen::OnSwipeHorizontal(std::int32_t _direction) {
+    if (stageMixing) {
+        if (_direction < 0)
+            stageMixing->StirGunpowderToLeft();
+        else
+            stageMixing->StirGunpowderToRight();
+    }
+    if (tutorialHandHorizontal) tutorialHandHorizontal->Complete();
+}
+
+}  // namespace Fireworks

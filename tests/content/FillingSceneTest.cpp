@@ -1,0 +1,304 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/vec2.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
+#include "game/picking/ItemDragManager.h"
+#include "game/stages/FillingStepView.h"
+#include "game/stages/StageFilling.h"
+#include "game/stages/StageMixing.h"
+#include "tests/content/GameSceneFixture.h"
+
+namespace {
+
+using TestSupport::PointerDriver;
+
+constexpr glm::vec2 kTable{540, 1000};  // over the drop zone, above the table
+
+// The powder stages of the authored scene, played through the pointer from a placed tube.
+class FillingSceneTest : public TestSupport::GameSceneFixture {
+protected:
+    Engine::GameObject& Screen() const { return Tamber::UI::UIManager::CurrentScreen()->GetGameObject(); }
+    Engine::Transform& Cells() const { return *Screen().GetTransform().Find("Strip")->Find("Content"); }
+    glm::vec2 Cell(std::size_t i) const { return TestSupport::ScreenCenter(Cells().GetChild(i).GetGameObject()); }
+    Fireworks::ItemDragManager& Strip() const { return *Screen().GetComponent<Fireworks::ItemDragManager>(); }
+    Fireworks::StageFilling& Filling() const { return *scene->FindFirstObjectOfType<Fireworks::StageFilling>(); }
+    Fireworks::FillingData& Data() const { return *Filling().CurrentFillingData(); }
+    std::vector<Fireworks::FillingStepView*> Views() const {
+        return Screen()
+            .GetTransform()
+            .Find("StepViews")
+            ->GetGameObject()
+            .GetComponentsInChildren<Fireworks::FillingStepView>();
+    }
+    std::string StepTitle() const {
+        return Screen().GetTransform().Find("StepName")->GetGameObject().GetComponentInChildren<Engine::Text>()->text;
+    }
+    bool Selected(const Fireworks::FillingStepView& view) const {
+        return view.background->sprite == view.selectBackground;
+    }
+    bool Done(const Fireworks::FillingStepView& view) const { return view.completionIndicator->ActiveSelf(); }
+    Engine::Animator& Spoon() const { return *scene->FindFirstObjectOfType<Fireworks::StageMixing>()->spoon; }
+    std::string SpoonState() const { return std::string(Spoon().GetCurrentStateInfo().name); }
+    int PowderSounds() const {
+        int count = 0;
+        for (const auto& pair : scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->playingSources)
+            if (pair.key == "Powder" && pair.source) ++count;
+        return count;
+    }
+    std::vector<Engine::GameObject*> Roots(const std::string& name) const {
+        std::vector<Engine::GameObject*> found;
+        for (Engine::Transform* root : scene->Roots())
+            if (root->GetGameObject().Name() == name && !root->GetGameObject().IsDestroying())
+                found.push_back(&root->GetGameObject());
+        return found;
+    }
+
+    // The start button, tube `cell` onto the table, continue: the first crafting step.
+    void CraftTube(std::size_t cell, bool buy = false) {
+        Wait();
+        Tap("ButtonStart");
+        Wait();
+        ASSERT_EQ(FrontScreen(), "SelectTubeScreen");
+        if (buy) {
+            TestSupport::Tap(*scene, Cell(cell));
+            StepFrames(2);
+        }
+        DropOnTable(cell);
+        Tap("ButtonContinue");
+        Wait();
+        ASSERT_EQ(stages->GetCurrentStageName(), "StageFilling");
+        ASSERT_EQ(FrontScreen(), "FillingScreen");
+        tube = &stages->CraftingData->GetTransform();
+        WatchArrivals();
+    }
+    // Up out of the strip, over the table, and let go there; returns once the item has glided into place.
+    void Release(std::size_t cell) {
+        const glm::vec2 from = Cell(cell);
+        PointerDriver(*scene).Down(from).MoveTo(from + glm::vec2(0, 200), 6).MoveTo(kTable, 10).Wait(5).Up();
+    }
+    void DropOnTable(std::size_t cell) {
+        Release(cell);
+        Wait();
+    }
+    // A cup from the strip into the workshop; returns in the frame it arrives, when its pour begins.
+    void DropCup(std::size_t cell) {
+        const int before = arrivals;
+        Release(cell);
+        for (int frame = 0; frame < 60 && arrivals == before; ++frame) StepFrames(1);
+        ASSERT_GT(arrivals, before) << "cup " << cell << " never arrived";
+    }
+    // Fills every offered step with the cup of that strip index.
+    void FillAll(std::size_t cell) {
+        for (std::size_t step = 0; step < Filling().StepsInStage().size(); ++step) {
+            DropCup(cell);
+            StepSeconds(1.0f);
+        }
+    }
+    void Swipe(glm::vec2 from, glm::vec2 to, int frames) {
+        PointerDriver(*scene).Down(from).MoveTo(to, frames).Up();
+        StepFrames(2);
+    }
+    // Down, then enough stirs either way; returns when the spoon has let go.
+    void StirToTheEnd() {
+        Swipe({540, 1100}, {540, 800}, 6);
+        StepSeconds(0.5f);
+        for (int i = 0; i < 4; ++i) {
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            Swipe({540 - 150 * side, 900}, {540 + 150 * side, 900}, 6);
+            StepSeconds(0.5f);
+        }
+    }
+
+    void WatchArrivals() {
+        Strip().onCompleteDragItem.Add([this](bool arrived) {
+            if (arrived) ++arrivals;
+        });
+    }
+
+    Engine::Transform* tube = nullptr;
+    int arrivals = 0;
+};
+
+TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTheContainer) {
+    CraftTube(0);
+    auto& catalogue = Fireworks::ItemsDataBase::Instance();
+    std::vector<Fireworks::FillingStepView*> views = Views();
+    ASSERT_EQ(views.size(), 4u) << "every step of this filling is offered";
+    EXPECT_TRUE(Selected(*views[0]));
+    EXPECT_FALSE(Selected(*views[1]));
+    EXPECT_EQ(Cells().ChildCount(), catalogue.fillExplosionForm.size());
+    EXPECT_EQ(StepTitle(), Filling().stepExplosionForm.name);
+    EXPECT_FALSE(Shown("ButtonContinue"));
+    ASSERT_NE(Filling().CurrentPowderChargeContainer(), nullptr);
+
+    DropCup(2);
+    EXPECT_EQ(Data().indexExplosionForm, 2);
+    EXPECT_NE(Data().explosionForm, nullptr) << "the cup's burst";
+    EXPECT_TRUE(Done(*views[0]));
+    EXPECT_TRUE(Selected(*views[1])) << "the next step follows";
+    EXPECT_FALSE(Selected(*views[0]));
+    EXPECT_EQ(StepTitle(), Filling().stepExplosionNumber.name);
+    StepFrames(1);
+    EXPECT_EQ(Cells().ChildCount(), catalogue.fillExplosionNumber.size());
+
+    // The pour, with the cup's defaults: five lumps 0.1 s apart, the hiss until the last has left, gone at 0.8 s.
+    ASSERT_EQ(Roots("PowderCup").size(), 1u);
+    Engine::Ref<Engine::GameObject> cup(Roots("PowderCup").front());
+    std::vector<Engine::Ref<Engine::GameObject>> lumps;
+    for (float t = 0.0f; t < 0.9f; t += 1.0f / 60.0f) {
+        for (Engine::GameObject* lump : Roots("PowderLump")) {
+            bool known = false;
+            for (const auto& seen : lumps) known = known || seen.Get() == lump;
+            if (!known) lumps.emplace_back(lump);
+        }
+        if (t < 0.38f) {
+            EXPECT_EQ(PowderSounds(), 1) << t;
+        }
+        if (t > 0.42f) {
+            EXPECT_EQ(PowderSounds(), 0) << t;
+        }
+        if (t < 0.78f) {
+            EXPECT_TRUE(cup) << t;
+        }
+        StepFrames(1);
+    }
+    EXPECT_EQ(lumps.size(), 5u);
+    EXPECT_FALSE(cup) << "the cup is gone once it has poured";
+    EXPECT_TRUE(Roots("PowderLump").empty());
+
+    // A completed step's view selects it again; a new cup overwrites its choice.
+    TestSupport::TapButton(*scene, *views[0]->buttonSelectStep);
+    StepFrames(1);
+    EXPECT_TRUE(Selected(*views[0]));
+    EXPECT_TRUE(Done(*views[0])) << "it stays marked done";
+    EXPECT_EQ(Cells().ChildCount(), catalogue.fillExplosionForm.size());
+    DropCup(3);
+    EXPECT_EQ(Data().indexExplosionForm, 3);
+    EXPECT_TRUE(Selected(*views[1]));
+    StepSeconds(1.0f);
+
+    DropCup(3);
+    StepSeconds(1.0f);
+    DropCup(1);
+    StepSeconds(1.0f);
+    EXPECT_EQ(Data().indexExplosionNumber, 3);
+    EXPECT_EQ(Data().explosionNumber, 4);
+    EXPECT_FALSE(Shown("ButtonContinue"));
+    DropCup(0);
+    EXPECT_TRUE(Shown("ButtonContinue")) << "at the last step's arrival, before its pour is over";
+    EXPECT_EQ(PowderSounds(), 1);
+    EXPECT_EQ(Data().indexTrailColor, 0);
+    EXPECT_EQ(Data().indexExplosionColor, 1);
+    EXPECT_NE(Data().trailColor, Data().explosionColor);
+
+    Tap("ButtonContinue");
+    Wait();
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing");
+    EXPECT_EQ(FrontScreen(), "MixingScreen");
+}
+
+TEST_F(FillingSceneTest, TheMenuButtonClearsTheContainerAndGoesBackToTheStart) {
+    CraftTube(0);
+    Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
+    ASSERT_TRUE(container);
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_FALSE(container);
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+}
+
+TEST_F(FillingSceneTest, SwipesDriveTheSpoonAndItsEndFliesTheContainerIntoTheTube) {
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    Engine::GameObject* lower = Screen().GetTransform().Find("TutorialMixingLower")
+                                    ? &Screen().GetTransform().Find("TutorialMixingLower")->GetGameObject()
+                                    : nullptr;
+    Engine::GameObject* stir = Screen().GetTransform().Find("TutorialMixingStir")
+                                   ? &Screen().GetTransform().Find("TutorialMixingStir")->GetGameObject()
+                                   : nullptr;
+    ASSERT_TRUE(lower && stir);
+    EXPECT_TRUE(lower->ActiveSelf());
+    EXPECT_FALSE(stir->ActiveSelf());
+
+    Swipe({540, 800}, {540, 1100}, 6);  // upwards
+    StepSeconds(0.3f);
+    EXPECT_EQ(SpoonState(), "Raised");
+    EXPECT_TRUE(lower->ActiveSelf());
+    Swipe({540, 1100}, {540, 800}, 6);  // downwards
+    EXPECT_EQ(SpoonState(), "Lower") << "the spoon goes down at once";
+    EXPECT_FALSE(lower->ActiveSelf());
+    EXPECT_TRUE(stir->ActiveSelf()) << "now the stir is shown";
+    StepSeconds(0.5f);
+    ASSERT_EQ(SpoonState(), "Ready0");
+
+    Swipe({400, 900}, {530, 910}, 30);   // right but slow: half a second
+    Swipe({540, 900}, {560, 905}, 3);    // quick but short
+    Swipe({400, 1000}, {508, 1192}, 6);  // as far across as up, in screen fractions: vertical
+    StepSeconds(0.3f);
+    EXPECT_EQ(SpoonState(), "Ready0") << "none of these stirs";
+    EXPECT_TRUE(stir->ActiveSelf());
+
+    Swipe({480, 900}, {610, 940}, 12);  // 0.12 of the width in 0.2 s
+    EXPECT_EQ(SpoonState(), "StirRight0") << "a stir answers at once";
+    EXPECT_FALSE(stir->ActiveSelf());
+    StepSeconds(0.5f);
+    for (int i = 0; i < 3; ++i) {
+        Swipe({700, 900}, {400, 900}, 6);
+        StepSeconds(0.5f);
+    }
+    // The spoon lifts out; its end sends the container into the tube.
+    Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->Parent(), nullptr);
+    StepSeconds(0.3f);
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing") << "the next stage waits for the flight";
+    StepSeconds(1.2f);
+    EXPECT_EQ(container->Parent(), tube) << "it travels with the rocket";
+    const glm::vec3 charge = tube->Find("PowderCharge")->Position();
+    EXPECT_LT(glm::distance(container->Position(), charge), 1e-3f);
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageSelectCap");
+    EXPECT_FALSE(Spoon().GetGameObject().ActiveSelf());
+}
+
+TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings) {
+    CraftTube(3, true);  // the first grand tube, bought with the starting money
+    ASSERT_EQ(stages->CraftingData->GetAllFillingData().size(), 2u);
+    std::vector<Engine::Ref<Engine::Transform>> containers;
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(stages->GetCurrentStageName(), "StageFilling");
+        ASSERT_EQ(FrontScreen(), "FillingScreen");
+        containers.emplace_back(Filling().CurrentPowderChargeContainer());
+        EXPECT_EQ(Views().size(), 4u);
+        EXPECT_FALSE(Shown("ButtonContinue")) << "a new filling starts empty";
+        FillAll(pass + 1);
+        Tap("ButtonContinue");
+        Wait();
+        ASSERT_EQ(stages->GetCurrentStageName(), "StageMixing");
+        StirToTheEnd();
+        StepSeconds(3.0f);  // the lift, the container's flight, the blend to the next stage
+    }
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageSelectCap");
+    const std::vector<Fireworks::FillingData> fillings = stages->CraftingData->GetAllFillingData();
+    EXPECT_EQ(fillings[0].indexExplosionForm, 1);
+    EXPECT_EQ(fillings[1].indexExplosionForm, 2);
+    ASSERT_EQ(containers.size(), 2u);
+    EXPECT_NE(containers[0].Get(), containers[1].Get());
+    for (const auto& container : containers) EXPECT_EQ(container->Parent(), tube);
+}
+
+}  // namespace
