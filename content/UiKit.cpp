@@ -100,86 +100,100 @@ void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
     c.FillRoundedRect({finger.x + 5, finger.YMax() - 20, 14, 14}, 6, glm::vec4(1.0f, 0.95f, 0.9f, 1.0f));
 }
 
+// Drawing the menu art costs more than the rest of the scene build and gives the same pixels every
+// time, so each sheet is drawn once per process and every scene gets its own copy.
+const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& drawn) {
+    return assets.textures.emplace_back(
+        Engine::Texture::FromPixels(drawn.Name(), drawn.Width(), drawn.Height(), drawn.Pixels()));
+}
+
 }  // namespace
 
 UiArt DrawUiArt(ContentAssets& assets) {
     UiArt out;
     {
-        Engine::Canvas2D art(1024, 1024);
-        struct Face {
-            glm::vec4 top, bottom;
-            void (*icon)(Engine::Canvas2D&, glm::vec2, const glm::vec4&);
-        };
-        const Face faces[3] = {{{1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1}, DrawRocket},
-                               {{0.28f, 0.76f, 0.78f, 1}, {0.10f, 0.47f, 0.57f, 1}, DrawShelves},
-                               {{0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}, DrawGear}};
         const Engine::Rect cells[3] = {{0, 0, 768, 192}, {0, 200, 768, 192}, {0, 400, 768, 192}};
-        for (int i = 0; i < 3; ++i) {
-            const Engine::Rect body{cells[i].x + 10, cells[i].y + 18, cells[i].width - 20, cells[i].height - 28};
-            DrawFace(art, body, 70, faces[i].top, faces[i].bottom);
-            const glm::vec2 badge{body.x + 88, body.y + body.height * 0.5f};
-            art.FillCircle(badge, 56, glm::vec4(1, 1, 1, 0.95f));
-            faces[i].icon(art, badge, faces[i].bottom);
-        }
         const Engine::Rect panelCell{0, 600, 1000, 260};
-        DrawPanel(art, {panelCell.x + 8, panelCell.y + 8, panelCell.width - 16, panelCell.height - 16}, 56, 1.0f);
-        for (const glm::vec2 at : {glm::vec2(70, 730), glm::vec2(930, 730)})
-            for (int k = 0; k < 8; ++k) {
-                const float angle = kPi * 0.25f * static_cast<float>(k);
-                const glm::vec2 dir(std::cos(angle), std::sin(angle));
-                art.DrawLine(at + dir * 16.0f, at + dir * 34.0f, 5, glm::vec4(1.0f, 0.75f, 0.3f, 0.9f));
+        static const Engine::Texture drawn = [&] {
+            Engine::Canvas2D art(1024, 1024);
+            struct Face {
+                glm::vec4 top, bottom;
+                void (*icon)(Engine::Canvas2D&, glm::vec2, const glm::vec4&);
+            };
+            const Face faces[3] = {{{1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1}, DrawRocket},
+                                   {{0.28f, 0.76f, 0.78f, 1}, {0.10f, 0.47f, 0.57f, 1}, DrawShelves},
+                                   {{0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}, DrawGear}};
+            for (int i = 0; i < 3; ++i) {
+                const Engine::Rect body{cells[i].x + 10, cells[i].y + 18, cells[i].width - 20, cells[i].height - 28};
+                DrawFace(art, body, 70, faces[i].top, faces[i].bottom);
+                const glm::vec2 badge{body.x + 88, body.y + body.height * 0.5f};
+                art.FillCircle(badge, 56, glm::vec4(1, 1, 1, 0.95f));
+                faces[i].icon(art, badge, faces[i].bottom);
             }
-        // A white square for tinted fills.
-        const Engine::Rect whiteCell{800, 0, 16, 16};
-        art.FillRect(whiteCell, glm::vec4(1.0f));
+            DrawPanel(art, {panelCell.x + 8, panelCell.y + 8, panelCell.width - 16, panelCell.height - 16}, 56, 1.0f);
+            for (const glm::vec2 at : {glm::vec2(70, 730), glm::vec2(930, 730)})
+                for (int k = 0; k < 8; ++k) {
+                    const float angle = kPi * 0.25f * static_cast<float>(k);
+                    const glm::vec2 dir(std::cos(angle), std::sin(angle));
+                    art.DrawLine(at + dir * 16.0f, at + dir * 34.0f, 5, glm::vec4(1.0f, 0.75f, 0.3f, 0.9f));
+                }
+            // A white square for tinted fills.
+            const Engine::Rect whiteCell{800, 0, 16, 16};
+            art.FillRect(whiteCell, glm::vec4(1.0f));
+            return art.ToTexture("MenuArt");
+        }();
 
-        const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt"));
+        const Engine::Texture& texture = CopySheet(assets, drawn);
         const char* names[3] = {"StartFace", "StorageFace", "SettingsFace"};
         for (int i = 0; i < 3; ++i) out.primaryButtons[i] = &assets.sprites.emplace_back(&texture, cells[i], names[i]);
         out.titlePanel = &assets.sprites.emplace_back(&texture, panelCell, "TitlePanel");
         out.white = &assets.sprites.emplace_back(&texture, Engine::Rect{802, 2, 12, 12}, "White");
     }
     {
-        Engine::Canvas2D art(1024, 1024);
         const Engine::Rect barCell{0, 0, 1024, 180};
-        DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
         const Engine::Rect menuCell{0, 200, 300, 150};
-        const Engine::Rect menuBody{menuCell.x + 10, menuCell.y + 16, menuCell.width - 20, menuCell.height - 24};
-        DrawFace(art, menuBody, 50, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
         const Engine::Rect windowCell{0, 380, 900, 640};
-        DrawPanel(art, {windowCell.x + 8, windowCell.y + 8, windowCell.width - 16, windowCell.height - 16}, 60, 1.0f);
         const Engine::Rect closeCell{920, 200, 104, 104};
-        art.FillCircle(
-            {972, 252}, 46,
-            Engine::Paint::Linear({0, 298}, {0, 206}, {0.95f, 0.35f, 0.35f, 1.0f}, {0.7f, 0.15f, 0.2f, 1.0f}));
-        art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
-        art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
-
-        // A gold coin with a star, and the pill the money counter sits in.
-        const glm::vec2 coinAt{972, 372};
-        art.FillCircle(coinAt, 44,
-                       Engine::Paint::Radial(coinAt + glm::vec2(-12, 14), 60, {1.0f, 0.93f, 0.55f, 1.0f},
-                                             {0.85f, 0.55f, 0.08f, 1.0f}));
-        art.StrokeCircle(coinAt, 36, 4, glm::vec4(0.75f, 0.45f, 0.05f, 1.0f));
-        std::vector<glm::vec2> star;
-        for (int k = 0; k < 10; ++k) {
-            const float angle = kPi * 0.5f + kPi * 0.2f * static_cast<float>(k);
-            const float r = k % 2 == 0 ? 22.0f : 9.0f;
-            star.push_back(coinAt + r * glm::vec2(std::cos(angle), std::sin(angle)));
-        }
-        art.FillPolygon(star, glm::vec4(1.0f, 0.98f, 0.8f, 1.0f));
         const Engine::Rect coinCell{920, 320, 104, 104};
         const Engine::Rect pillCell{320, 200, 340, 130};
-        art.FillRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59,
-                            glm::vec4(0.05f, 0.05f, 0.16f, 0.78f));
-        art.StrokeRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59, 4,
-                              glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
-
         const Engine::Rect handCells[2] = {{668, 200, 120, 175}, {792, 200, 120, 175}};
-        DrawHand(art, handCells[0], false);
-        DrawHand(art, handCells[1], true);
+        static const Engine::Texture drawn = [&] {
+            Engine::Canvas2D art(1024, 1024);
+            DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
+            const Engine::Rect menuBody{menuCell.x + 10, menuCell.y + 16, menuCell.width - 20, menuCell.height - 24};
+            DrawFace(art, menuBody, 50, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
+            DrawPanel(art, {windowCell.x + 8, windowCell.y + 8, windowCell.width - 16, windowCell.height - 16}, 60,
+                      1.0f);
+            art.FillCircle(
+                {972, 252}, 46,
+                Engine::Paint::Linear({0, 298}, {0, 206}, {0.95f, 0.35f, 0.35f, 1.0f}, {0.7f, 0.15f, 0.2f, 1.0f}));
+            art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
+            art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
 
-        const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt2"));
+            // A gold coin with a star, and the pill the money counter sits in.
+            const glm::vec2 coinAt{972, 372};
+            art.FillCircle(coinAt, 44,
+                           Engine::Paint::Radial(coinAt + glm::vec2(-12, 14), 60, {1.0f, 0.93f, 0.55f, 1.0f},
+                                                 {0.85f, 0.55f, 0.08f, 1.0f}));
+            art.StrokeCircle(coinAt, 36, 4, glm::vec4(0.75f, 0.45f, 0.05f, 1.0f));
+            std::vector<glm::vec2> star;
+            for (int k = 0; k < 10; ++k) {
+                const float angle = kPi * 0.5f + kPi * 0.2f * static_cast<float>(k);
+                const float r = k % 2 == 0 ? 22.0f : 9.0f;
+                star.push_back(coinAt + r * glm::vec2(std::cos(angle), std::sin(angle)));
+            }
+            art.FillPolygon(star, glm::vec4(1.0f, 0.98f, 0.8f, 1.0f));
+            art.FillRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59,
+                                glm::vec4(0.05f, 0.05f, 0.16f, 0.78f));
+            art.StrokeRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59, 4,
+                                  glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+
+            DrawHand(art, handCells[0], false);
+            DrawHand(art, handCells[1], true);
+            return art.ToTexture("MenuArt2");
+        }();
+
+        const Engine::Texture& texture = CopySheet(assets, drawn);
         out.handUp = &assets.sprites.emplace_back(&texture, handCells[0], "HandUp");
         out.handDown = &assets.sprites.emplace_back(&texture, handCells[1], "HandDown");
         out.coin = &assets.sprites.emplace_back(&texture, coinCell, "Coin");

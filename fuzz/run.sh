@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Gives every fuzz target of a sanitizer build a bounded run, all at once.
 #   fuzz/run.sh <build-dir> <seconds per target>
-# Each starts from its checked-in seeds (fuzz/corpus/<Target>) plus whatever
-# earlier runs in that build tree found (kept in <build-dir>/fuzz-work, never
-# in the source tree). A crash leaves its input in <build-dir>/fuzz-work/<Target>/
+# Each starts from its checked-in seeds (fuzz/corpus/<Target>); what it finds
+# goes to <build-dir>/fuzz-work/<Target>/corpus, emptied first so that a run's
+# length stays bounded (libFuzzer replays its whole corpus before the clock
+# counts). A crash leaves its input in <build-dir>/fuzz-work/<Target>/
 # as crash-* (or leak-*, timeout-*, oom-*): fix the fault and keep the input in
 # fuzz/regressions/<Target>/, where the regression tests replay it.
 set -euo pipefail
@@ -21,6 +22,7 @@ for target in "$build"/fuzz/*_fuzz; do
     [ -x "$target" ] || continue
     name=$(basename "$target" _fuzz)
     dir="$work/$name"
+    rm -rf "$dir/corpus"
     mkdir -p "$dir/corpus" "$dir/tmp"
     seeds="$root/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""

@@ -81,7 +81,10 @@ Inspection Failure(sqlite3* db, int code) {
 
 Inspection Inspect(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    // integrity_check, not quick_check: only it compares the key index with the table, and a file
+    // whose index has gone bad passes quick_check yet fails lookups by key. A store is small enough
+    // for the full check to cost nothing noticeable.
+    int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &statement, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(statement);
         return Failure(db, code);
