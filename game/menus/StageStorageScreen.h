@@ -8,6 +8,9 @@ namespace Fireworks {
 class StageStorageScreen : public Stage {
 public:
     std::string_view StageName() const override { return "StageStorageScreen"; }
+    // Whether a shelf place is free for the next crafted firework. Until the
+    // shelves hold anything, every firework finds room.
+    bool HasEmptyPlace() const { return true; }
 };
 
 }  // namespace Fireworks
