@@ -4,9 +4,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Areas.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/ItemStrip.h"
+#include "content/Settings.h"
+#include "content/StartScreen.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -33,10 +36,10 @@
 #include "framework/ui/UIDefaultAnimation.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
-#include "framework/ui/UtilitCloseWindow.h"
 #include "game/currency/CurrencyHandler.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
+#include "game/menus/StartScreen.h"
 #include "game/picking/ItemDragManager.h"
 #include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
@@ -103,9 +106,9 @@ struct Screens {
     UIViewData* storage = nullptr;
     UIViewData* area = nullptr;
     UIViewData* settings = nullptr;
-    Engine::Button* startButton = nullptr;
-    Engine::Button* storageButton = nullptr;
-    Engine::Button* settingsButton = nullptr;
+    UiArt art;
+    StartScreen* startMenu = nullptr;
+    Engine::Button* areaMenu = nullptr;  // answered by the area screen itself
     std::vector<Engine::Button*> menuButtons;
     Tamber::Currency::CurrencyAnimation* coinFlight = nullptr;
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
@@ -220,22 +223,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screenBack.GetGameObject().SetActive(false);
 
     Screens screens;
+    screens.art = art;
     screens.start = &View(scene, root, "StartScreen");
-    {
-        Engine::RectTransform& safe = UiFill(scene, "SafeArea", screens.start->GetTransform());
-        safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-        Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -160});
-        title.GetGameObject().AddComponent<Engine::Image>().sprite = art.titlePanel;
-        Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
-        const char* names[3] = {"ButtonStart", "ButtonStorage", "ButtonSettings"};
-        const char* labels[3] = {"Start", "Storage", "Settings"};
-        Engine::Button** slots[3] = {&screens.startButton, &screens.storageButton, &screens.settingsButton};
-        for (int i = 0; i < 3; ++i) {
-            Engine::RectTransform& rect = UiBox(scene, names[i], safe, {0.5f, 0.0f}, {0.5f, 0.0f}, {768, 192},
-                                                {0, 120.0f + 210.0f * static_cast<float>(2 - i)});
-            *slots[i] = &SpriteButton(scene, rect, art.primaryButtons[i], labels[i], 72, 150);
-        }
-    }
+    screens.startMenu = &BuildStartScreen(scene, assets, art, *screens.start);
     screens.tube = &StageScreen(scene, root, art, "SelectTubeScreen", "Pick a tube", screens);
     // The tube screen's own component answers its menu button.
     screens.tubeMenu = screens.menuButtons.back();
@@ -249,6 +239,8 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
+    screens.areaMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
 
     Engine::RectTransform& windowBack = UiFill(scene, "BackgroundWindows", root);
     auto& dim = windowBack.GetGameObject().AddComponent<Engine::Image>();
@@ -257,18 +249,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     windowBack.GetGameObject().SetActive(false);
 
     screens.settings = &View(scene, root, "SettingsWindow");
-    {
-        Engine::RectTransform& panel =
-            UiBox(scene, "Panel", screens.settings->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});
-        panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;
-        Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 140}, {0, -30});
-        Label(scene, "Text", heading, "Settings", 64, kCream);
-        Engine::RectTransform& close =
-            UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {104, 104}, {-40, -40});
-        auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
-        close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
-    }
+    BuildSettingsWindow(scene, assets, art, *screens.settings);
 
+    BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
 
     ui.mainScreen = screens.start;
@@ -299,7 +282,8 @@ void BuildGameScene(Engine::Scene& scene) {
     camera.isMain = true;
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
-    camera.farClipPlane = 60.0f;
+    // Far enough for the launch site's sky.
+    camera.farClipPlane = 500.0f;
     cameraObject.AddComponent<Engine::AudioListener>();
     auto& brain = cameraObject.AddComponent<Engine::CameraBrain>();
     brain.SetDefaultBlend({Engine::EnCameraBlendStyle::EASE_IN_OUT, 0.8f});
@@ -321,7 +305,8 @@ void BuildGameScene(Engine::Scene& scene) {
     Engine::VirtualCamera& launchCamera = StageCamera(scene, "CameraLaunch", {{0.0f, 1.3f, 3.3f}, {0.0f, 4.5f, 10.0f}});
     Engine::VirtualCamera& storageCamera =
         StageCamera(scene, "CameraStorage", {{-0.5f, 1.6f, 1.1f}, {2.62f, 1.1f, 1.1f}});
-    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 2.0f, 0.9f}, {0.0f, 2.05f, 2.6f}});
+    // The area screen looks out over the launch site, its entries below the view.
+    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 9.0f, 68.0f}, {0.0f, 1.0f, 100.0f}});
     cameraObject.GetTransform().SetPosition(overview.eye);
     cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
 
@@ -353,21 +338,12 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.buttonContinue = screens.tubeContinue;
     tubeScreen.buttonMenu = screens.tubeMenu;
 
-    // The start screen's buttons. Each plays its tap first, as every button of the game does.
+    screens.startMenu->stagesManager = &manager;
+    screens.startMenu->storage = manager.storageScreenStage;
+    screens.startMenu->settingsWindow = screens.settings;
+    BuildAreas(scene, assets, screens.art, *screens.area, manager, *manager.areaScreenStage, screens.areaMenu);
+
     Engine::Ref<StagesManager> stages(manager);
-    screens.startButton->onClick.Add([stages] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (stages) stages->StartSelectTubeStage();
-    });
-    screens.storageButton->onClick.Add([stages] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (stages) stages->StartStorageScreenStage();
-    });
-    Engine::Ref<UIViewData> settings(screens.settings);
-    screens.settingsButton->onClick.Add([settings] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        UIManager::ShowWindow(settings);
-    });
     for (Engine::Button* menu : screens.menuButtons)
         menu->onClick.Add([stages] {
             AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
