@@ -217,7 +217,7 @@ std::vector<Tree> PlantTrees(std::uint32_t seed, int count, const HeightFn& heig
 void BuildMeadowTemplate(ContentAssets& assets, const Common& common) {
     const Engine::Mesh* ground = assets.Keep(Terrain(420.0f, 84, MeadowHeight, [](float x, float z, float h) {
         const float patch = 0.5f + 0.5f * std::sin(x * 0.21f) * std::cos(z * 0.17f);
-        const glm::vec3 low{0.07f, 0.17f, 0.07f}, high{0.17f, 0.30f, 0.11f}, top{0.30f, 0.33f, 0.14f};
+        const glm::vec3 low{0.05f, 0.12f, 0.05f}, high{0.12f, 0.22f, 0.08f}, top{0.22f, 0.25f, 0.11f};
         glm::vec3 c = low + (high - low) * patch;
         c += (top - c) * std::clamp(h * 0.08f, 0.0f, 0.7f);
         return glm::vec4(c, 1.0f);
@@ -317,7 +317,7 @@ void BuildHarbourTemplate(ContentAssets& assets, const Common& common) {
     const Engine::Mesh* window = assets.Keep(Engine::Mesh::Box({0.9f, 0.7f, 0.2f}));
     Engine::Material* windowLight = assets.Glow("TownWindow", {1.0f, 0.75f, 0.38f, 1.0f});
     const Engine::Mesh* glint = assets.Keep(Engine::Mesh::Box({1.0f, 0.02f, 1.0f}));
-    Engine::Material* moonPath = assets.Glow("MoonPath", {1.0f, 0.93f, 0.72f, 0.35f});
+    Engine::Material* moonPath = assets.Glow("MoonPath", {1.0f, 0.93f, 0.72f, 0.22f});
     moonPath->transparent = true;
 
     assets.library.Add(
@@ -385,7 +385,7 @@ void BuildHarbourTemplate(ContentAssets& assets, const Common& common) {
                 const float z = 20.0f + 200.0f * u * u;
                 Engine::GameObject& streak =
                     Place(s, "MoonGlint", glint, {moonPath}, {moonAt.x * (z / moonAt.z), kWater + 0.2f, z}, t);
-                streak.GetTransform().SetLocalScale({1.5f + 10.0f * u, 1.0f, 2.0f + 10.0f * u});
+                streak.GetTransform().SetLocalScale({1.0f + 9.0f * u, 1.0f, 0.6f + 3.0f * u});
                 NoShadow(streak);
             }
             return root;
@@ -408,7 +408,7 @@ void BuildSnowTemplate(ContentAssets& assets, const Common& common) {
     const Engine::Mesh* ground = assets.Keep(Terrain(420.0f, 96, SnowHeight, [](float x, float z, float h) {
         // Blue in the hollows, brighter on the crests.
         const float light = std::clamp(0.55f + 0.05f * h + 0.1f * std::sin(x * 0.3f + z * 0.2f), 0.0f, 1.0f);
-        const glm::vec3 hollow{0.62f, 0.70f, 0.86f}, crest{0.93f, 0.95f, 1.0f};
+        const glm::vec3 hollow{0.46f, 0.53f, 0.68f}, crest{0.74f, 0.77f, 0.86f};
         return glm::vec4(hollow + (crest - hollow) * light, 1.0f);
     }));
     Engine::Material* snow = assets.Paint("Snow", glm::vec4(1.0f), 0.45f);

@@ -306,7 +306,7 @@ void BuildGameScene(Engine::Scene& scene) {
     Engine::VirtualCamera& storageCamera =
         StageCamera(scene, "CameraStorage", {{-0.5f, 1.6f, 1.1f}, {2.62f, 1.1f, 1.1f}});
     // The area screen looks out over the launch site, its entries below the view.
-    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 9.0f, 68.0f}, {0.0f, 1.0f, 100.0f}});
+    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 8.0f, 68.0f}, {0.0f, 1.8f, 100.0f}});
     cameraObject.GetTransform().SetPosition(overview.eye);
     cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
 

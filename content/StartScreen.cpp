@@ -26,8 +26,8 @@ namespace {
 
 // The money-for-ad button: a green pill with a play sign in a white disc.
 const Engine::Sprite* DrawAdButton(ContentAssets& assets) {
-    Engine::Canvas2D art(320, 140);
-    const Engine::Rect body{8, 14, 304, 118};
+    Engine::Canvas2D art(380, 140);
+    const Engine::Rect body{8, 14, 364, 118};
     for (int k = 3; k >= 1; --k) {
         const float grow = static_cast<float>(k) * 2.5f;
         art.FillRoundedRect({body.x - grow, body.y - 6 - grow, body.width + 2 * grow, body.height + 2 * grow},
@@ -42,7 +42,7 @@ const Engine::Sprite* DrawAdButton(ContentAssets& assets) {
     const glm::vec2 play[] = {disc + glm::vec2(-12, -20), disc + glm::vec2(-12, 20), disc + glm::vec2(20, 0)};
     art.FillPolygon(play, glm::vec4(0.16f, 0.55f, 0.22f, 1.0f));
     const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("AdButton"));
-    return &assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 320, 140}, "AdButton");
+    return &assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 380, 140}, "AdButton");
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ StartScreen& BuildStartScreen(Engine::Scene& scene, ContentAssets& assets, const
 
     // Under the title on the left, clear of the money counter and the workbench.
     Engine::RectTransform& ad =
-        UiBox(scene, "ButtonMoneyForAd", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {320, 140}, {40, -450});
+        UiBox(scene, "ButtonMoneyForAd", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {380, 140}, {40, -450});
     SpriteButton(scene, ad, DrawAdButton(assets), "", 0);
     Engine::RectTransform& coin = UiBox(scene, "AdCoin", ad, {0.0f, 0.5f}, {0.5f, 0.5f}, {70, 70}, {160, 4});
     auto& coinImage = coin.GetGameObject().AddComponent<Engine::Image>();
     coinImage.sprite = art.coin;
     coinImage.raycastTarget = false;
-    Engine::Text& reward = Label(scene, "Reward", ad, "", 52, glm::vec4(1.0f));
-    reward.GetRectTransform()->SetOffsetMin({196, 4});
+    Engine::Text& reward = Label(scene, "Reward", ad, "", 50, glm::vec4(1.0f));
+    reward.GetRectTransform()->SetOffsetMin({200, 4});
     reward.alignment = Engine::EnTextAnchor::MIDDLE_LEFT;
     ad.GetGameObject().AddComponent<MoneyForAd>().rewardView = &reward;
     return menu;
