@@ -54,6 +54,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.help = true;
             continue;
         }
+        if (arg == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
         if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot" &&
             arg != "--safe-area" && arg != "--os")
             return fail("unknown option \"" + std::string(arg) + "\"");
@@ -90,12 +94,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 
 void PrintUsage(std::FILE* out) {
     std::fputs(
-        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]]\n"
+        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--autoplay]\n"
         "                 [--safe-area L,T,R,B] [--os TEXT] [--help]\n"
         "  --size WxH         window size (default 540x960)\n"
         "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
         "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
         "  --screenshot FILE  with --frames: write the last frame to FILE as PNG\n"
+        "  --autoplay         a scripted player crafts and launches fireworks by itself\n"
         "  --safe-area L,T,R,B  pixels a phone's notch and corners cut from each edge (default 0,0,0,0)\n"
         "  --os TEXT          the system description the game sees, e.g. \"Android OS 8.1 / API-27\"\n"
         "  --help             this text\n"

@@ -17,6 +17,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AudioDevice.h"
+#include "app/AutoPlayer.h"
 #include "app/DesktopWindow.h"
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
     if (sound) mixer.SetOutputRate(sound->Rate());
     Fireworks::Content::BuildGameScene(scene);
 
+    std::unique_ptr<App::AutoPlayer> autoplayer;
+    if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>();
+
     App::FrameClock clock;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
             pointer.Handle(event, scene.Events());
         }
         followWindow();
+        if (autoplayer) autoplayer->BeforeTick(scene);
         const float dt =
             timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
         scene.Tick(dt);

@@ -175,6 +175,10 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets) {
                     Engine::GameObject& grip = s.CreateObject("Grip", &root.GetTransform());
                     grip.GetTransform().SetLocalPosition({0, tube.height * 0.5f, 0});
                     Engine::GameObject& base = s.CreateObject("Base", &root.GetTransform());
+                    // Where the cap's rim sits.
+                    Engine::GameObject& capPoint = s.CreateObject("CapPoint", &root.GetTransform());
+                    capPoint.GetTransform().SetLocalPosition({0, tube.height, 0});
+                    model.capPosition = &capPoint.GetTransform();
                     auto& movable = root.AddComponent<MovableItem>();
                     movable.grippingPosition = &grip.GetTransform();
                     movable.craftingPosition = &base.GetTransform();

@@ -5,11 +5,14 @@
 #include <glm/vec3.hpp>
 
 #include "content/Areas.h"
+#include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
 #include "content/ItemStrip.h"
+#include "content/LaunchUi.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
+#include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
 #include "content/audio/SoundBank.h"
@@ -41,6 +44,7 @@
 #include "game/menus/StageStorageScreen.h"
 #include "game/menus/StartScreen.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/SelectCapScreen.h"
 #include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
 #include "game/stages/StageLaunch.h"
@@ -49,6 +53,7 @@
 #include "game/stages/StageSelectTube.h"
 #include "game/stages/StageStartScreen.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/TutorialHand.h"
 
 namespace Fireworks::Content {
 
@@ -114,6 +119,11 @@ struct Screens {
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
     Engine::Button* tubeMenu = nullptr;
     Engine::Button* tubeContinue = nullptr;
+    Engine::Button* capMenu = nullptr;
+    Engine::Button* capContinue = nullptr;
+    UIViewData* finish = nullptr;
+    UIViewData* notPlace = nullptr;
+    Engine::Button* storageMenu = nullptr;
 };
 
 // A new player's money: enough for a first locked item.
@@ -139,6 +149,13 @@ UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiA
     Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
     screens.menuButtons.push_back(&SpriteButton(scene, menu, art.menuButton, "Menu", 52));
     return view;
+}
+
+// Above a strip screen's item strip; shown once a dropped item is in place.
+Engine::Button& ContinueButton(Engine::Scene& scene, UIViewData& screen, const UiArt& art) {
+    Engine::RectTransform& next =
+        UiBox(scene, "ButtonContinue", screen.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    return SpriteButton(scene, next, art.menuButton, "Continue", 60);
 }
 
 // The header's money counter in the top-right corner, over every screen, and
@@ -230,14 +247,18 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     // The tube screen's own component answers its menu button.
     screens.tubeMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
-    Engine::RectTransform& next =
-        UiBox(scene, "ButtonContinue", screens.tube->GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
-    screens.tubeContinue = &SpriteButton(scene, next, art.menuButton, "Continue", 60);
+    screens.tubeContinue = &ContinueButton(scene, *screens.tube, art);
     screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
     screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
     screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
-    screens.launch = &StageScreen(scene, root, art, "LaunchScreen", "Launch!", screens);
+    screens.capMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    screens.capContinue = &ContinueButton(scene, *screens.cap, art);
+    screens.launch = &View(scene, root, "LaunchScreen");
     screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
+    screens.storageMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
+    screens.finish = &View(scene, root, "FinishLaunchScreen");
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
     screens.areaMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
@@ -251,6 +272,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.settings = &View(scene, root, "SettingsWindow");
     BuildSettingsWindow(scene, assets, art, *screens.settings);
 
+    screens.notPlace = &View(scene, root, "NotPlaceWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
 
@@ -282,8 +304,7 @@ void BuildGameScene(Engine::Scene& scene) {
     camera.isMain = true;
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
-    // Far enough for the launch site's sky.
-    camera.farClipPlane = 500.0f;
+    camera.farClipPlane = 400.0f;  // the launch site and its sky are far from the workshop
     cameraObject.AddComponent<Engine::AudioListener>();
     auto& brain = cameraObject.AddComponent<Engine::CameraBrain>();
     brain.SetDefaultBlend({Engine::EnCameraBlendStyle::EASE_IN_OUT, 0.8f});
@@ -326,9 +347,17 @@ void BuildGameScene(Engine::Scene& scene) {
         &MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
     manager.areaScreenStage =
         &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
+    auto& capStage = MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap);
     manager.stages = {&MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling),
                       &MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing),
-                      &MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap)};
+                      &capStage};
+
+    BuildStorage(scene, assets, screens.art,
+                 {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager,
+                 *manager.storageScreenStage);
+    BuildLaunchSite(scene, assets, screens.art,
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
+                    *manager.storageScreenStage);
 
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);
@@ -337,10 +366,33 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.dragManager = &tubeStrip;
     tubeScreen.buttonContinue = screens.tubeContinue;
     tubeScreen.buttonMenu = screens.tubeMenu;
+    // From the strip's first cell up onto the table, until the first tube has been put there.
+    tubeScreen.tutorialHand = &BuildTutorialHand(scene, screens.tube->GetTransform(), screens.art, "TutorialSelectTube",
+                                                 {130, 180}, {540, 1000});
+    // A return to the menu clears the table.
+    manager.selectTube->componentsForReset.push_back(&tubeStrip);
+
+    // The cap lands on top of whichever tube is being crafted.
+    Engine::GameObject& capSpot = scene.CreateObject("CapSpot");
+    capSpot.GetTransform().SetPosition(places.craftingSpot->Position());
+    ItemDragManager& capStrip =
+        BuildItemStrip(scene, screens.cap->GetTransform(), assets, manager, capSpot.GetTransform());
+    auto& follow = screens.cap->GetGameObject().AddComponent<CapSpot>();
+    follow.tubeDragManager = &tubeStrip;
+    follow.spot = &capSpot.GetTransform();
+    auto& capScreen = screens.cap->GetGameObject().AddComponent<SelectCapScreen>();
+    capScreen.stagesManager = &manager;
+    capScreen.dragManager = &capStrip;
+    capScreen.tubeDragManager = &tubeStrip;
+    capScreen.buttonContinue = screens.capContinue;
+    capScreen.buttonMenu = screens.capMenu;
+    capStage.tubeDragManager = &tubeStrip;
+    capStage.componentsForReset.push_back(&capStrip);
 
     screens.startMenu->stagesManager = &manager;
     screens.startMenu->storage = manager.storageScreenStage;
     screens.startMenu->settingsWindow = screens.settings;
+    screens.startMenu->notPlaceWindow = screens.notPlace;
     BuildAreas(scene, assets, screens.art, *screens.area, manager, *manager.areaScreenStage, screens.areaMenu);
 
     Engine::Ref<StagesManager> stages(manager);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/stages/TutorialHand.h"
 
 namespace Fireworks::Content {
 
@@ -68,6 +69,35 @@ void DrawPanel(Engine::Canvas2D& art, const Engine::Rect& panel, float radius, f
         Engine::Paint::Linear({0, panel.YMax()}, {0, panel.y}, glm::vec4(0.10f, 0.10f, 0.26f, 0.82f * opacity),
                               glm::vec4(0.05f, 0.05f, 0.16f, 0.70f * opacity)));
     art.StrokeRoundedRect(panel, radius, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+}
+
+// A pointing hand, the index fingertip at kHandTip of the cell; pressed, it rings the spot it touches.
+void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
+    const glm::vec4 skin{1.0f, 0.86f, 0.72f, 1.0f};
+    const glm::vec4 line{0.45f, 0.28f, 0.2f, 1.0f};
+    const glm::vec2 tip{cell.x + cell.width * kHandTip.x, cell.y + cell.height * kHandTip.y};
+    if (pressed) {
+        c.StrokeCircle(tip, 17, 4, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+        c.StrokeCircle(tip, 27, 3, glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
+    }
+    const float squash = pressed ? 6.0f : 0.0f;  // the finger bends a little as it presses
+    const Engine::Rect finger{tip.x - 12, tip.y - 86 + squash, 24, 86 - squash};
+    const Engine::Rect palm{cell.x + 22, cell.y + 8, cell.width - 34, 84};
+    const Engine::Rect fingers[3] = {{finger.XMax() - 2, palm.YMax() - 32, 22, 44},
+                                     {finger.XMax() + 18, palm.YMax() - 36, 21, 40},
+                                     {finger.XMax() + 37, palm.YMax() - 42, 19, 34}};
+    const Engine::Rect thumb{palm.x - 14, palm.y + 26, 30, 46};
+    for (float grow : {4.0f, 0.0f}) {
+        const glm::vec4& paint = grow > 0.0f ? line : skin;
+        auto grown = [grow](const Engine::Rect& r) {
+            return Engine::Rect{r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
+        };
+        c.FillRoundedRect(grown(thumb), 15 + grow, paint);
+        for (const Engine::Rect& f : fingers) c.FillRoundedRect(grown(f), 10 + grow, paint);
+        c.FillRoundedRect(grown(palm), 30 + grow, paint);
+        c.FillRoundedRect(grown(finger), 12 + grow, paint);
+    }
+    c.FillRoundedRect({finger.x + 5, finger.YMax() - 20, 14, 14}, 6, glm::vec4(1.0f, 0.95f, 0.9f, 1.0f));
 }
 
 }  // namespace
@@ -145,7 +175,13 @@ UiArt DrawUiArt(ContentAssets& assets) {
         art.StrokeRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59, 4,
                               glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
 
+        const Engine::Rect handCells[2] = {{668, 200, 120, 175}, {792, 200, 120, 175}};
+        DrawHand(art, handCells[0], false);
+        DrawHand(art, handCells[1], true);
+
         const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("MenuArt2"));
+        out.handUp = &assets.sprites.emplace_back(&texture, handCells[0], "HandUp");
+        out.handDown = &assets.sprites.emplace_back(&texture, handCells[1], "HandDown");
         out.coin = &assets.sprites.emplace_back(&texture, coinCell, "Coin");
         out.moneyPanel = &assets.sprites.emplace_back(&texture, pillCell, "MoneyPanel");
         out.topBar = &assets.sprites.emplace_back(&texture, barCell, "TopBar");
@@ -197,6 +233,24 @@ Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, 
         label.GetRectTransform()->SetOffsetMin({textLeftInset, 4});
     }
     return button;
+}
+
+TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to) {
+    Engine::RectTransform& first = UiBox(scene, "HandFrom", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, from);
+    Engine::RectTransform& last = UiBox(scene, "HandTo", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, to);
+    Engine::RectTransform& rect = UiBox(scene, "TutorialHand", parent, {0, 0}, kHandTip, {180, 262}, from);
+    auto& image = rect.GetGameObject().AddComponent<Engine::Image>();
+    image.sprite = art.handUp;
+    image.raycastTarget = false;  // the player's own finger goes through it
+    auto& hand = rect.GetGameObject().AddComponent<TutorialHand>();
+    hand.saveKey = saveKey;
+    hand.icon = &image;
+    hand.tapOn = art.handDown;
+    hand.tapOff = art.handUp;
+    hand.firstPoint = &first;
+    hand.lastPoint = &last;
+    return hand;
 }
 
 }  // namespace Fireworks::Content

@@ -15,6 +15,10 @@ class Text;
 class Transform;
 }  // namespace Engine
 
+namespace Fireworks {
+class TutorialHand;
+}
+
 namespace Fireworks::Content {
 
 struct ContentAssets;
@@ -30,7 +34,12 @@ struct UiArt {
     const Engine::Sprite* white = nullptr;  // a plain square, tinted for dimmers and backgrounds
     const Engine::Sprite* coin = nullptr;
     const Engine::Sprite* moneyPanel = nullptr;
+    const Engine::Sprite* handUp = nullptr;    // the tutorial hand lifted
+    const Engine::Sprite* handDown = nullptr;  // the tutorial hand pressing
 };
+
+// Where the hand sprites' fingertip is, as a fraction of the sprite: the pivot of a hand image.
+inline constexpr glm::vec2 kHandTip{0.34f, 0.95f};
 
 UiArt DrawUiArt(ContentAssets& assets);
 
@@ -49,5 +58,11 @@ Engine::Text& Label(Engine::Scene& scene, const std::string& name, Engine::Trans
 // An image that is a button, with a label.
 Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, const Engine::Sprite* face,
                              const std::string& text, float textSize, float textLeftInset = 0.0f);
+
+// A tutorial hand over parent, drawn last so it shows over everything there,
+// that presses at `from` and drags to `to` (points in parent's space) until
+// the gesture stored under `saveKey` has been made once.
+TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to);
 
 }  // namespace Fireworks::Content

@@ -98,6 +98,11 @@ void Install(const SoundBank& bank, AudioManager& manager) {
     manager.groups = bank.groups;
 }
 
-void InstallSounds(AudioManager& manager) { Install(MakeSoundBank(), manager); }
+// Synthesis takes a noticeable moment and the clips never change, so every
+// scene of the process shares one bank.
+void InstallSounds(AudioManager& manager) {
+    static const SoundBank bank = MakeSoundBank();
+    Install(bank, manager);
+}
 
 }  // namespace Fireworks::Content::Sounds

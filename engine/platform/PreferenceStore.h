@@ -31,6 +31,26 @@ public:
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
     // Removes the key; absent keys are fine.
     virtual bool DeleteKey(std::string_view key) = 0;
+
+    // Writes between BeginBatch and EndBatch land together: after a crash
+    // either all of them are stored or none. Batches nest (the outermost
+    // one commits). EndBatch returns false, after logging one line, when
+    // the batch could not be committed; nothing of it is stored then.
+    // The default keeps each write on its own, which is already all-or-none.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
+};
+
+// Holds a batch open for its lifetime.
+class PreferenceBatch {
+public:
+    explicit PreferenceBatch(PreferenceStore& batched) : store(batched) { store.BeginBatch(); }
+    ~PreferenceBatch() { store.EndBatch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    PreferenceStore& store;
 };
 
 }  // namespace Engine

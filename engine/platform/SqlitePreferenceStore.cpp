@@ -376,10 +376,31 @@ bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
 // Outside a transaction each step commits on its own, so a failed one leaves nothing half-written.
 bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, bool valueBound) {
     if (valueBound && BindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_DONE) {
+        if (batchDepth == 0) writeFailureReported = false;
+        return true;
+    }
+    if (batchDepth > 0) batchFailed = true;
+    ReportFailure("write", key, writeFailureReported);
+    return false;
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+    if (batchDepth++ > 0) return;
+    batchFailed = false;
+    // IMMEDIATE takes the write lock now, so the commit cannot lose a race for it.
+    batchOpen = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePreferenceStore::EndBatch() {
+    if (batchDepth == 0 || --batchDepth > 0) return true;
+    if (!batchOpen) return !batchFailed;
+    batchOpen = false;
+    if (!batchFailed && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         writeFailureReported = false;
         return true;
     }
-    ReportFailure("write", key, writeFailureReported);
+    if (!batchFailed) ReportFailure("commit a batch of writes", "", writeFailureReported);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 

@@ -39,6 +39,9 @@ public:
     bool SetString(std::string_view key, std::string_view value) override;
     // Removes the key durably; absent keys are fine. Fails like the setters.
     bool DeleteKey(std::string_view key) override;
+    // One transaction for the whole batch; a write that fails inside it rolls the batch back.
+    void BeginBatch() override;
+    bool EndBatch() override;
 
 private:
     struct Row;
@@ -57,6 +60,9 @@ private:
     // A failing disk fails every write; one line per stretch of failures is enough.
     bool writeFailureReported = false;
     mutable bool readFailureReported = false;
+    int batchDepth = 0;
+    bool batchOpen = false;    // the transaction began (it cannot on a read-only store)
+    bool batchFailed = false;  // a write inside it failed
 };
 
 }  // namespace Engine

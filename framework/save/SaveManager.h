@@ -31,6 +31,16 @@ public:
 
     static std::string GetKeyProject();
 
+    // Keeps the saves made during its lifetime together: after a crash the
+    // store holds all of them or none (for a record spread over several keys).
+    class Batch {
+    public:
+        Batch() : batch(Instance().Store()) {}
+
+    private:
+        Engine::PreferenceBatch batch;
+    };
+
     // Writes by the value's type: int, float, double (stored as float),
     // string (std::string, string_view or C string), bool (as 1 or 0), and
     // glm::vec3 (three float keys with the suffixes X, Y and Z). Any other

@@ -24,5 +24,9 @@ std::string Write(const FillingData& filling);
 // store) reads as -1, the index of a choice not made.
 Indices Read(std::string_view text);
 
+// Whether the text has at least four '|'-separated parts, each a two-letter
+// label followed by a decimal integer: what Write produces, labels aside.
+bool IsWellFormed(std::string_view text);
+
 }  // namespace FillingString
 }  // namespace Fireworks

@@ -20,6 +20,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> objectsForCraft;
     std::vector<Engine::Ref<Engine::GameObject>> objectsForLaunch;
     std::vector<Engine::Ref<Engine::GameObject>> objectsForView;
+    // Where a cap's rim sits on the model (a child of its root); the root itself when unset.
+    Engine::Ref<Engine::Transform> capPosition;
     std::int32_t tubeIndexGroup = -1;
     std::int32_t tubeIndexItem = -1;
     std::int32_t capIndexGroup = -1;
@@ -47,6 +49,12 @@ public:
     // A new record of this model. A UNIQUE cap on the first CAP step sets
     // the model's own cap group to -1 first, which marks "the model's cap".
     SaveData GetSaveData();
+    // Puts a record's filling strings back on the FILLING steps, in step
+    // order: the four indices at once, and each chosen value (form, number,
+    // colours) when its powder cup from the catalogue has loaded. An index
+    // outside its catalogue list keeps the step's value; steps beyond the
+    // strings given keep theirs.
+    void SetFillingSteps(const std::vector<std::string>& fillings);
 
     void HideAllElements();
     void SetCraftMode();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
@@ -18,43 +17,14 @@
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/stages/StagesManager.h"
+#include "tests/content/GameSceneFixture.h"
 #include "tests/support/PointerDriver.h"
-#include "tests/support/SceneFixture.h"
 
 namespace {
 
 using Tamber::UI::UIManager;
 
-// The authored game, played through the pointer as a player would.
-class GameSceneTest : public TestSupport::SceneFixture {
-protected:
-    GameSceneTest() {
-        scene->GetPlatform().SetScreenSize(1080, 1920);
-        Fireworks::Content::BuildGameScene(*scene);
-        stages = scene->FindFirstObjectOfType<Fireworks::StagesManager>();
-    }
-
-    std::string FrontScreen() const {
-        const auto* screen = UIManager::CurrentScreen().Get();
-        return screen ? screen->GetGameObject().Name() : "";
-    }
-    // The button of that name on the screen in front.
-    Engine::Button& ButtonOn(const std::string& name) {
-        auto* screen = UIManager::CurrentScreen().Get();
-        EXPECT_NE(screen, nullptr);
-        for (auto* button : screen->GetGameObject().GetComponentsInChildren<Engine::Button>())
-            if (button->GetGameObject().Name() == name) return *button;
-        ADD_FAILURE() << "no " << name << " on " << FrontScreen();
-        return *scene->FindFirstObjectOfType<Engine::Button>();
-    }
-    void Tap(const std::string& button) {
-        EXPECT_TRUE(TestSupport::TapButton(*scene, ButtonOn(button))) << button << " on " << FrontScreen();
-    }
-    // Long enough for a camera blend, the UI delay and the fades.
-    void Wait() { StepSeconds(2.0f); }
-
-    Fireworks::StagesManager* stages = nullptr;
-};
+class GameSceneTest : public TestSupport::GameSceneFixture {};
 
 TEST_F(GameSceneTest, StartsIntoTheMainMenuAndItsButtonsLeadToTheirStagesAndBack) {
     ASSERT_NE(stages, nullptr);

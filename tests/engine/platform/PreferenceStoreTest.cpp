@@ -549,13 +549,18 @@ TEST_F(SqlitePreferenceStoreTest, AReadOnlyFolderFailsWritesButStillReads) {
 // ---------------------------------------------------------------------------------------------
 // A writer killed at a random moment loses at most the write it was in.
 
-// Writes 1, 2, 3... under "counter", sending each number down fd once SetInt has returned.
+// Writes 1, 2, 3... under "counter", sending each number down fd once SetInt has returned,
+// and after each the same number into a batch of three keys, which must never be seen torn.
 [[noreturn]] void WriteCounterForever(const std::string& path, int fd) {
     auto store = SqlitePreferenceStore::Open(path);
     if (!store) _exit(2);
     for (int value = 1;; ++value) {
         if (!store->SetInt("counter", value)) _exit(3);
         if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+        PreferenceBatch batch(*store);
+        if (!store->SetInt("batch.first", value) || !store->SetString("batch.text", std::to_string(value)) ||
+            !store->SetInt("batch.last", value))
+            _exit(5);
     }
 }
 
@@ -588,7 +593,7 @@ private:
     pid_t pid;
 };
 
-TEST(SqlitePreferenceStoreCrash, AKilledWriterLosesAtMostTheWriteInFlight) {
+TEST(SqlitePreferenceStoreCrash, AKilledWriterLosesAtMostTheWriteInFlightAndNeverHalfABatch) {
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> delayMs(5, 60);
     for (int round = 0; round < 8; ++round) {
@@ -626,6 +631,12 @@ TEST(SqlitePreferenceStoreCrash, AKilledWriterLosesAtMostTheWriteInFlight) {
         const int stored = store->GetInt("counter", -1);
         EXPECT_LE(reported, stored);
         EXPECT_LE(stored, reported + 1);
+        // The batch of a number follows its counter write: it is the counter's or the one before (0: none yet).
+        const int first = store->GetInt("batch.first", 0);
+        EXPECT_EQ(store->GetString("batch.text", ""), first == 0 ? "" : std::to_string(first));
+        EXPECT_EQ(store->GetInt("batch.last", 0), first);
+        EXPECT_GE(first, stored - 1);
+        EXPECT_LE(first, stored);
     }
 }
 

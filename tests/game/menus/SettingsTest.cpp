@@ -15,6 +15,7 @@
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
+#include "game/data/SaveData.h"
 #include "game/menus/MoneyForAd.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/ShadowSetting.h"
@@ -249,6 +250,7 @@ protected:
 };
 
 TEST_F(StartScreenTest, ItsButtonsLeadToCraftingTheSettingsWindowAndTheStorage) {
+    stages->storageScreenStage->storagePlaces.resize(1);
     StepFrames(1);
     EXPECT_TRUE(TestSupport::TapButton(*scene, *screen->buttonStart));
     EXPECT_EQ(stages->GetCurrentStageName(), "StageSelectTube");
@@ -257,6 +259,20 @@ TEST_F(StartScreenTest, ItsButtonsLeadToCraftingTheSettingsWindowAndTheStorage) 
     EXPECT_TRUE(TestSupport::TapButton(*scene, *screen->buttonSettings));
     EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 1);
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStorageScreen");
+}
+
+TEST_F(StartScreenTest, WithEveryPlaceTakenStartShowsTheNoFreePlaceWindowInstead) {
+    auto& notPlaceObject = Panel("NotPlaceWindow", {200, 200, 600, 600}).GetGameObject();
+    notPlaceObject.SetActive(false);
+    screen->notPlaceWindow = &notPlaceObject.AddComponent<Tamber::UI::UIViewData>();
+    stages->storageScreenStage->storagePlaces.resize(1);
+    StepFrames(1);
+    stages->storageScreenStage->storagePlaces[0].saveData = std::make_shared<Fireworks::SaveData>(
+        Fireworks::IndexPair{0, 0}, std::vector<std::string>{}, Fireworks::IndexPair{0, 0});
+    EXPECT_TRUE(TestSupport::TapButton(*scene, *screen->buttonStart));
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 1);
+    EXPECT_TRUE(notPlaceObject.ActiveSelf());
 }
 
 TEST_F(StartScreenTest, TheAdButtonShowsItsRewardAndPaysItOnEveryPress) {

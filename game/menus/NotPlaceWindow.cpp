@@ -1,0 +1,27 @@
+#include "game/menus/NotPlaceWindow.h"
+
+#include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/stages/StagesManager.h"
+
+namespace Fireworks {
+
+void NotPlaceWindow::Start() {
+    Engine::Ref<NotPlaceWindow> self(this);
+    if (buttonStorage)
+        buttonStorage->onClick.Add([self] {
+            if (self) self->ButtonStorage();
+        });
+}
+
+void NotPlaceWindow::ButtonStorage() {
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    Tamber::UI::UIManager::HideWindow();
+    if (stagesManager)
+        stagesManager->StartStorageScreenStage();
+    else
+        Tamber::UI::UIManager::ShowScreen(storageScreen);
+}
+
+}  // namespace Fireworks

@@ -1,0 +1,81 @@
+#include "game/menus/ShelfView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
+#include "game/menus/StageStorageScreen.h"
+
+namespace Fireworks {
+
+namespace {
+
+using Tamber::Audio::AudioManager;
+
+template <class F>
+void Bind(Engine::Button* button, Engine::Ref<ShelfView> self, F handler) {
+    if (!button) return;
+    button->onClick.Add([self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+}
+
+}  // namespace
+
+void ShelfView::Init(int _index, StageStorageScreen* _stageStorageScreen) {
+    index = _index;
+    stageStorageScreen = _stageStorageScreen;
+}
+
+void ShelfView::Start() {
+    Engine::Ref<ShelfView> self(this);
+    Bind(GetGameObject().GetComponent<Engine::Button>(), self, &ShelfView::ButtonShowContextButtons);
+    Bind(buttonClose.Get(), self, &ShelfView::ButtonHideContextButtons);
+    Bind(buttonLaunch.Get(), self, &ShelfView::ButtonLaunch);
+    Bind(buttonSell.Get(), self, &ShelfView::ButtonSell);
+}
+
+void ShelfView::ButtonShowContextButtons() {
+    if (isShow || !stageStorageScreen || !stageStorageScreen->OpenShelfView(index)) return;
+    if (!contextButtonsParent) return;
+    Engine::Transform& buttons = *contextButtonsParent;
+    Engine::Tweens::Kill(buttons);
+    buttons.SetLocalScale(glm::vec3(0.0f));
+    buttons.GetGameObject().SetActive(true);
+    Engine::Ref<ShelfView> self(this);
+    Engine::Tweens::Scale(buttons, glm::vec3(1.0f), animationTime).OnComplete([self] {
+        if (self) self->isShow = true;
+    });
+}
+
+void ShelfView::ButtonHideContextButtons() {
+    if (!isShow) return;
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    if (stageStorageScreen) stageStorageScreen->CloseShelfView();
+    if (!contextButtonsParent) {
+        isShow = false;
+        return;
+    }
+    Engine::Transform& buttons = *contextButtonsParent;
+    Engine::Tweens::Kill(buttons);
+    buttons.SetLocalScale(glm::vec3(1.0f));
+    Engine::Ref<ShelfView> self(this);
+    Engine::Ref<Engine::GameObject> object(&buttons.GetGameObject());
+    Engine::Tweens::Scale(buttons, glm::vec3(0.0f), animationTime).OnComplete([self, object] {
+        if (object) object->SetActive(false);
+        if (self) self->isShow = false;
+    });
+}
+
+void ShelfView::ButtonLaunch() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    if (stageStorageScreen) stageStorageScreen->LaunchFirework(index);
+}
+
+void ShelfView::ButtonSell() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    if (stageStorageScreen) stageStorageScreen->SellFirework(index);
+    ButtonHideContextButtons();
+}
+
+}  // namespace Fireworks

@@ -1,0 +1,112 @@
+#include "game/stages/FinishLaunchScreen.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/currency/Currency.h"
+#include "framework/currency/CurrencyManager.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/menus/StageStorageScreen.h"
+#include "game/stages/StageLaunch.h"
+#include "game/stages/StagesManager.h"
+
+namespace Fireworks {
+
+namespace {
+
+using Tamber::Audio::AudioManager;
+
+void Bind(Engine::Button* button, Engine::Ref<FinishLaunchScreen> self, void (FinishLaunchScreen::*handler)()) {
+    if (!button) return;
+    button->onClick.Add([self, handler] {
+        if (self) (self.Get()->*handler)();
+    });
+}
+
+void SetShown(Engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void FinishLaunchScreen::Start() {
+    Engine::Ref<FinishLaunchScreen> self(this);
+    Bind(buttonAd.Get(), self, &FinishLaunchScreen::ButtonAd);
+    Bind(buttonMenu.Get(), self, &FinishLaunchScreen::ButtonMenu);
+    Bind(buttonRestart.Get(), self, &FinishLaunchScreen::ButtonRestart);
+    if (rewardMultiplierView) rewardMultiplierView->text = "X" + std::to_string(rewardMultiplier);
+}
+
+void FinishLaunchScreen::OnEnable() {
+    if (!lightView) return;
+    Engine::Transform& light = *lightView;
+    Engine::Tweens::Kill(light);
+    light.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Engine::Tweens::Rotate(light, {0.0f, 0.0f, 360.0f}, lightRotateTime, Engine::RotateMode::FAST_BEYOND_360)
+        .SetEase(Engine::Ease::LINEAR)
+        .SetLoops(-1);
+}
+
+void FinishLaunchScreen::OnDisable() {
+    if (lightView) Engine::Tweens::Kill(*lightView);
+}
+
+void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
+    isRepeat = _isRepeat;
+    reward = _reward;
+    SetShown(rewardParent.Get(), !isRepeat);
+    SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, !isRepeat);
+    UpdateRewardView();
+}
+
+void FinishLaunchScreen::UpdateRewardView() {
+    if (rewardView) rewardView->text = std::to_string(reward);
+}
+
+void FinishLaunchScreen::ButtonAd() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    reward *= rewardMultiplier;
+    SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, false);
+    UpdateRewardView();
+}
+
+void FinishLaunchScreen::PayAndStore() {
+    if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money()) money->Add(reward, rewardIcon);
+    if (!stageStorageScreen) return;
+    // The crafted firework in the workshop; the record that was launched stands in if it is gone.
+    std::shared_ptr<SaveData> record;
+    if (stagesManager && stagesManager->CraftingData)
+        record = std::make_shared<SaveData>(stagesManager->CraftingData->GetSaveData());
+    else if (stageLaunch && stageLaunch->CurrentSaveData)
+        record = std::make_shared<SaveData>(*stageLaunch->CurrentSaveData);
+    if (record) stageStorageScreen->AddFirework(record);
+}
+
+void FinishLaunchScreen::ButtonMenu() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    // Paid before the reset, which removes the crafted firework the record is built from.
+    if (!isRepeat) PayAndStore();
+    if (stagesManager) stagesManager->StartScreenStage();
+}
+
+void FinishLaunchScreen::ButtonRestart() {
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    if (!stagesManager) return;
+    if (isRepeat) {
+        if (stageLaunch) stagesManager->StartLaunchStage(stageLaunch->CurrentSaveData, true);
+        return;
+    }
+    PayAndStore();
+    std::shared_ptr<SaveData> again;
+    if (stagesManager->CraftingData)
+        again = std::make_shared<SaveData>(stagesManager->CraftingData->GetSaveData());
+    else if (stageLaunch && stageLaunch->CurrentSaveData)
+        again = std::make_shared<SaveData>(*stageLaunch->CurrentSaveData);
+    if (again) stagesManager->StartLaunchStage(again, true);
+}
+
+}  // namespace Fireworks

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+class Button;
+class Text;
+}  // namespace Engine
+
+namespace Fireworks {
+
+class StageLaunch;
+class StageStorageScreen;
+class StagesManager;
+
+// The screen after a flight: spinning light behind the reward, the reward
+// with its one-time multiplier, and the ways on (menu or the same firework
+// again). The reward is paid, and the firework stored, only for a first
+// launch and only when the player leaves by menu or restart.
+class FinishLaunchScreen : public Engine::Component {
+public:
+    // Scene settings.
+    Engine::Ref<StagesManager> stagesManager;
+    Engine::Ref<StageStorageScreen> stageStorageScreen;
+    Engine::Ref<StageLaunch> stageLaunch;
+    Engine::Ref<Engine::Transform> lightView;  // spun while the screen is shown
+    float lightRotateTime = 1.0f;              // seconds of one turn
+    Engine::Ref<Engine::GameObject> rewardParent;
+    Engine::Ref<Engine::Transform> rewardIcon;  // where the paid coins start
+    Engine::Ref<Engine::Text> rewardView;
+    Engine::Ref<Engine::Text> rewardMultiplierView;
+    std::int32_t rewardMultiplier = 3;
+    Engine::Ref<Engine::Button> buttonAd;  // the multiplier
+    Engine::Ref<Engine::Button> buttonMenu;
+    Engine::Ref<Engine::Button> buttonRestart;
+
+    std::int32_t reward = 0;
+    bool isRepeat = false;
+
+    void Start() override;
+    // Starts the light's endless turn from its rest pose.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Offers _reward; a repeat shows neither the reward nor the multiplier.
+    void Init(std::int32_t _reward, bool _isRepeat);
+    void ButtonAd();
+    void ButtonMenu();
+    void ButtonRestart();
+    void UpdateRewardView();
+
+private:
+    // Pays the reward and stores the crafted firework (first launches only).
+    void PayAndStore();
+};
+
+}  // namespace Fireworks

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/GameScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIViewData.h"
+#include "game/stages/StagesManager.h"
+#include "tests/support/PointerDriver.h"
+#include "tests/support/SceneFixture.h"
+
+namespace TestSupport {
+
+// The authored game on a portrait screen, played through the pointer as a
+// player would. With a store on disk, Restart() is a new run of the program.
+class GameSceneFixture : public SceneFixture {
+protected:
+    explicit GameSceneFixture(bool storeOnDisk = false) : onDisk(storeOnDisk) { Build(); }
+    // The scene goes first: it may still write to the store as it closes.
+    ~GameSceneFixture() override { scene.reset(); }
+
+    // Quits and starts the game again on the same store.
+    void Restart() {
+        stages = nullptr;
+        scene.reset();
+        store.reset();
+        scene = std::make_unique<Engine::Scene>(kSeed);
+        scene->MakeActive();
+        Build();
+    }
+
+    std::string FrontScreen() const {
+        const auto* screen = Tamber::UI::UIManager::CurrentScreen().Get();
+        return screen ? screen->GetGameObject().Name() : "";
+    }
+    // The button of that name on the screen in front, shown or hidden.
+    Engine::Button* FindButton(const std::string& name) const {
+        auto* screen = Tamber::UI::UIManager::CurrentScreen().Get();
+        if (!screen) return nullptr;
+        for (auto* button : screen->GetGameObject().GetComponentsInChildren<Engine::Button>(true))
+            if (button->GetGameObject().Name() == name) return button;
+        return nullptr;
+    }
+    Engine::Button& ButtonOn(const std::string& name) {
+        Engine::Button* button = FindButton(name);
+        if (button) return *button;
+        ADD_FAILURE() << "no " << name << " on " << FrontScreen();
+        return *scene->FindFirstObjectOfType<Engine::Button>();
+    }
+    void Tap(const std::string& button) {
+        EXPECT_TRUE(TestSupport::TapButton(*scene, ButtonOn(button))) << button << " on " << FrontScreen();
+    }
+    bool Shown(const std::string& button) const {
+        Engine::Button* found = FindButton(button);
+        return found && found->GetGameObject().ActiveInHierarchy();
+    }
+    // Long enough for a camera blend, the UI delay and the fades.
+    void Wait() { StepSeconds(2.0f); }
+
+    Fireworks::StagesManager* stages = nullptr;
+
+private:
+    void Build() {
+        if (onDisk) {
+            store = Engine::SqlitePreferenceStore::Open(dir.Path() + "/prefs.sqlite3");
+            scene->SetPreferences(store.get());
+        }
+        scene->GetPlatform().SetScreenSize(1080, 1920);
+        Fireworks::Content::BuildGameScene(*scene);
+        stages = scene->FindFirstObjectOfType<Fireworks::StagesManager>();
+    }
+
+    bool onDisk;
+    TempDir dir;
+    std::unique_ptr<Engine::SqlitePreferenceStore> store;
+};
+
+}  // namespace TestSupport

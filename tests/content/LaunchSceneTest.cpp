@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/ContentAssets.h"
+#include "content/GameScene.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/currency/Currency.h"
+#include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/SaveData.h"
+#include "game/menus/ShelfView.h"
+#include "game/menus/StageStorageScreen.h"
+#include "game/stages/StagesManager.h"
+#include "tests/support/PointerDriver.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using Fireworks::SaveData;
+using Fireworks::StageStorageScreen;
+using Tamber::UI::UIManager;
+
+// The authored game over a store on disk, played through the pointer: a
+// crafted firework enters the launch stage as the last crafting step hands it
+// over; stored fireworks are written into the store before the game starts.
+class LaunchSceneTest : public TestSupport::SceneFixture {
+protected:
+    LaunchSceneTest() : store(Engine::SqlitePreferenceStore::Open(dir.Path() + "/prefs.sqlite3")) { Build(); }
+    ~LaunchSceneTest() override { scene.reset(); }
+
+    // A fresh program over the same store.
+    void Build() {
+        scene.reset();
+        scene = std::make_unique<Engine::Scene>(kSeed);
+        scene->MakeActive();
+        scene->SetPreferences(store.get());
+        scene->GetPlatform().SetScreenSize(1080, 1920);
+        Fireworks::Content::BuildGameScene(*scene);
+        stages = scene->FindFirstObjectOfType<Fireworks::StagesManager>();
+        storage = stages->storageScreenStage.Get();
+    }
+
+    // Stored under the game's prefix, as the game itself would write it.
+    void Store(int place, const SaveData& record) { record.Save(StageStorageScreen::SaveKey(place)); }
+    std::string Key(const std::string& key) const { return "FireworksWorkshop." + key; }
+
+    std::string FrontScreen() const {
+        const auto* screen = UIManager::CurrentScreen().Get();
+        return screen ? screen->GetGameObject().Name() : "";
+    }
+    static Engine::Button* Find(const Engine::GameObject& root, const std::string& name) {
+        for (auto* button : root.GetComponentsInChildren<Engine::Button>(true))
+            if (button->GetGameObject().Name() == name) return button;
+        return nullptr;
+    }
+    Engine::Button& On(const Engine::GameObject& root, const std::string& name) {
+        Engine::Button* button = Find(root, name);
+        EXPECT_NE(button, nullptr) << "no " << name << " under " << root.Name();
+        return button ? *button : *scene->FindFirstObjectOfType<Engine::Button>();
+    }
+    void Tap(const std::string& button) {
+        auto* screen = UIManager::CurrentScreen().Get();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(TestSupport::TapButton(*scene, On(screen->GetGameObject(), button)))
+            << button << " on " << FrontScreen();
+    }
+    void TapOnShelf(int place, const std::string& button) {
+        Engine::GameObject& shelf = storage->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetGameObject();
+        Engine::Button& target = button.empty() ? *shelf.GetComponent<Engine::Button>() : On(shelf, button);
+        EXPECT_TRUE(TestSupport::TapButton(*scene, target)) << button << " on shelf " << place;
+        StepSeconds(0.5f);
+    }
+    void Wait() { StepSeconds(2.5f); }
+
+    // The last crafting step is done on a Crimson tube with the first cap.
+    void FinishCrafting() {
+        auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
+        Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
+        auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
+        model->SetTubeIndex(0, 0);
+        model->SetCapIndex(0, 1);
+        stages->SetCraftingData(model);
+        stages->currentCraftingStep = model->GetStepsCount() - 1;
+        stages->StartNextCraftingStage();
+        Wait();
+    }
+    // Launch, and the flight to its end.
+    void LaunchAndWatch() {
+        ASSERT_EQ(FrontScreen(), "LaunchScreen");
+        Tap("ButtonLaunch");
+        StepSeconds(15.0f);
+        ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
+    }
+    std::string RewardText() const { return scene->Find("RewardText")->GetComponentInChildren<Engine::Text>()->text; }
+    bool Shown(const std::string& name) const { return scene->Find(name) != nullptr; }
+    bool Stored(int place) const {
+        const auto& spot = *storage->storagePlaces[static_cast<std::size_t>(place)].parent;
+        return spot.ChildCount() > 0;
+    }
+    int Money() const { return Tamber::Currency::CurrencyManager::Money()->CurrentValue(); }
+
+    TestSupport::TempDir dir;
+    std::unique_ptr<Engine::SqlitePreferenceStore> store;
+    Fireworks::StagesManager* stages = nullptr;
+    StageStorageScreen* storage = nullptr;
+};
+
+TEST_F(LaunchSceneTest, AFirstLaunchOffersARewardThatX3TriplesAndMenuPaysAndShelves) {
+    Wait();
+    FinishCrafting();
+    LaunchAndWatch();
+    EXPECT_EQ(RewardText(), "100");
+    ASSERT_TRUE(Shown("ButtonAd"));
+    EXPECT_EQ(scene->Find("Multiplier")->GetComponent<Engine::Text>()->text, "X3");
+    Tap("ButtonAd");
+    StepFrames(2);
+    EXPECT_EQ(RewardText(), "300");
+    EXPECT_FALSE(Shown("ButtonAd")) << "once per finish";
+
+    Tap("ButtonMenu");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Shown("Coin")) << "the reward flies into the header";
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_EQ(Money(), 200 + 300);
+    EXPECT_TRUE(Stored(0));
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(store->GetInt(Key("Firework0TubeGroupIndex"), -9), 0);
+    EXPECT_EQ(store->GetInt(Key("Firework0CapItemIndex"), -9), 1);
+    EXPECT_EQ(store->GetInt(Key("Firework0FillingsNumber"), -9), 1);
+
+    // Stored fireworks survive the program: the next start shows it on its shelf.
+    Build();
+    Wait();
+    EXPECT_TRUE(Stored(0));
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(Money(), 500);
+}
+
+TEST_F(LaunchSceneTest, RestartPaysStoresAndRelaunchesAsARepeatWithoutReward) {
+    Wait();
+    FinishCrafting();
+    LaunchAndWatch();
+    Tap("ButtonRestart");
+    Wait();
+    EXPECT_TRUE(Stored(0));
+    EXPECT_EQ(Money(), 300);
+    LaunchAndWatch();
+    EXPECT_FALSE(Shown("Reward"));
+    EXPECT_FALSE(Shown("ButtonAd"));
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(Money(), 300) << "a repeat pays nothing";
+    EXPECT_FALSE(Stored(1)) << "and stores nothing";
+}
+
+TEST_F(LaunchSceneTest, AShelfLaunchesItsFireworkAsARepeatAndSellsItFor100) {
+    Store(0, SaveData({0, 1}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
+    Store(1, SaveData({2, 1}, {"EF1|EN0|EC1|TC1"}, {-1, -1}));
+    Build();
+    Wait();
+    ASSERT_TRUE(Stored(0));
+    ASSERT_TRUE(Stored(1));
+    Tap("ButtonStorage");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "StorageScreen");
+
+    TapOnShelf(0, "");
+    TapOnShelf(0, "ButtonLaunch");
+    Wait();
+    LaunchAndWatch();
+    EXPECT_FALSE(Shown("Reward"));
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(Money(), 200);
+    EXPECT_TRUE(Stored(0)) << "the shelf keeps its firework";
+
+    Tap("ButtonStorage");
+    Wait();
+    TapOnShelf(2, "");
+    EXPECT_FALSE(Shown("ContextButtons") && storage->indexCurrentShelfView == 2) << "an empty shelf has no buttons";
+    TapOnShelf(1, "");
+    TapOnShelf(1, "ButtonSell");
+    Wait();
+    EXPECT_EQ(Money(), 300);
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), -1);
+}
+
+TEST_F(LaunchSceneTest, WithEveryShelfTakenStartOpensTheNoFreePlaceWindowThatLeadsToTheStorage) {
+    for (int place = 0; place < 9; ++place) Store(place, SaveData({0, 0}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
+    Build();
+    Wait();
+    ASSERT_EQ(storage->storagePlaces.size(), 9u);
+    EXPECT_FALSE(storage->HasEmptyPlace());
+    Tap("ButtonStart");
+    Wait();
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+    ASSERT_EQ(UIManager::GetCountWindowInStack(), 1);
+    Engine::GameObject* window = scene->Find("NotPlaceWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(TestSupport::TapButton(*scene, On(*window, "ButtonStorage")));
+    Wait();
+    EXPECT_EQ(UIManager::GetCountWindowInStack(), 0);
+    EXPECT_EQ(FrontScreen(), "StorageScreen");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageStorageScreen");
+}
+
+TEST_F(LaunchSceneTest, DamagedRecordsLeaveTheirPlacesEmptyAndTheRestIntact) {
+    Store(0, SaveData({0, 0}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
+    store->SetString(Key("Firework1TubeGroupIndex"), "zero");
+    Store(2, SaveData({99, 0}, {}, {0, 0}));
+    Store(3, SaveData({0, 0}, {}, {0, 0}));
+    store->SetInt(Key("Firework3FillingsNumber"), 1 << 30);
+    Store(4, SaveData({0, 1}, {"EF|EN|EC"}, {0, 0}));
+    Store(5, SaveData({0, 1}, {}, {0, 77}));
+    Store(6, SaveData({1, 0}, {"EF1|EN0|EC1|TC1", "EF0|EN1|EC0|TC1"}, {1, 1}));
+    Engine::ScopedLogCapture log;
+    Build();
+    Wait();
+    for (int place : {0, 6}) EXPECT_TRUE(Stored(place)) << place;
+    for (int place : {1, 2, 3, 4, 5}) EXPECT_FALSE(Stored(place)) << place;
+    const auto damaged = std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+        return line.find("damaged firework record") != std::string::npos;
+    });
+    EXPECT_EQ(damaged, 5);
+    EXPECT_EQ(storage->GetIndexEmptyPlace(), 1);
+
+    // The game goes on: the next firework takes the first of those places.
+    FinishCrafting();
+    LaunchAndWatch();
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_TRUE(Stored(1));
+    EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), 0);
+}
+
+}  // namespace
