@@ -104,8 +104,11 @@ int main(int argc, char** argv) {
     Engine::Scene scene;
     scene.SetPreferences(store.get());
     Engine::Platform& platform = scene.GetPlatform();
-    platform.SetOperatingSystem(SystemDescription());
-    platform.SetSafeAreaInsets(0.0f, 0.0f, 0.0f, 0.0f);
+    platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
+    // Emulates a phone's cut-outs, in drawable pixels like the screen size.
+    const App::AppOptions::Insets& cut = options.safeArea;
+    platform.SetSafeAreaInsets(static_cast<float>(cut.left), static_cast<float>(cut.top), static_cast<float>(cut.right),
+                               static_cast<float>(cut.bottom));
     App::PointerInput pointer;
     glm::ivec2 windowSize{-1}, drawable{-1};
     const auto followWindow = [&] {
