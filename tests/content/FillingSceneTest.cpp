@@ -202,8 +202,9 @@ TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTh
     EXPECT_NE(Data().trailColor, Data().explosionColor);
 
     Tap("ButtonContinue");
+    Tap("ButtonContinue");  // again, while the camera is still on its way
     Wait();
-    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing") << "one tap, one step on";
     EXPECT_EQ(FrontScreen(), "MixingScreen");
 }
 
