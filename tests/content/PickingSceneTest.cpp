@@ -102,9 +102,16 @@ TEST_F(PickingSceneTest, ATubeTakenFromTheStripFollowsTheFingerGlidesIntoPlaceAn
     ASSERT_TRUE(Shown("ButtonContinue"));
 
     Tap("ButtonContinue");
+    // A second tap while the camera turns starts nothing more.
+    ASSERT_TRUE(Shown("ButtonContinue"));
+    Tap("ButtonContinue");
     Wait();
     EXPECT_EQ(stages->GetCurrentStageName(), "StageFilling");
     EXPECT_EQ(stages->CraftingData.Get(), &tube);
+    int containers = 0;
+    for (auto* t : scene->FindObjectsOfType<Engine::Transform>())
+        containers += t->GetGameObject().Name() == "PowderCharge" && !t->Parent();
+    EXPECT_EQ(containers, 1) << "one powder container on the table";
     EXPECT_TRUE(tube.objectsForCraft.front()->ActiveSelf());
     EXPECT_FALSE(tube.objectsForLaunch.back()->ActiveSelf()) << "craft mode hides the launch stick";
 }
