@@ -147,7 +147,11 @@ int main(int argc, char** argv) {
         if (autoplayer) autoplayer->BeforeTick(scene);
         const float dt =
             timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
-        scene.Tick(dt);
+        {
+            // A frame's saves land together: after a crash the store is as some whole frame left it.
+            Engine::PreferenceBatch frameSaves(*store);
+            scene.Tick(dt);
+        }
         if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
         renderer->Render(scene, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;
