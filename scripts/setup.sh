@@ -11,6 +11,8 @@ packages=(
     # The window and GL headers; Mesa's drivers draw without a GPU or a
     # display too (SDL's offscreen driver through EGL), which the tests use.
     libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+    # clang's sanitizer and libFuzzer runtimes, and the symbolizer that names their stack frames.
+    libclang-rt-14-dev llvm-14
 )
 
 install_missing() {

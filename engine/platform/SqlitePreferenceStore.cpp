@@ -67,9 +67,12 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Used only on what reading the file's own schema and pages gives. There a plain SQLITE_ERROR
+// comes from the file too ("unsupported file format" for a header that claims a schema format or
+// encoding SQLite does not know), unlike busy, locked, I/O or memory failures.
 bool IsDamage(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
 Inspection Failure(sqlite3* db, int code) {

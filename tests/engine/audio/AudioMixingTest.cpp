@@ -8,7 +8,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -165,6 +167,8 @@ TEST_F(AudioMixingTest, StartsAndStopsRampInsteadOfClicking) {
             source.Play();
             Render(2 * kRampFrames);
         }
+        // Some cases destroy the source or its object, so it is cleaned up through a Ref.
+        const Engine::Ref<Engine::GameObject> object(source.GetGameObject());
         Stereo out = Render(1);  // the level just before the change
         c.act(source);
         out += Render(3 * kRampFrames);
@@ -174,7 +178,7 @@ TEST_F(AudioMixingTest, StartsAndStopsRampInsteadOfClicking) {
             EXPECT_EQ(out.MaxAbs(2 * kRampFrames), 0.0f);
         else
             EXPECT_GT(out.MaxAbs(2 * kRampFrames), 0.9f);
-        scene->Destroy(source.GetGameObject());
+        if (object) scene->Destroy(*object.Get());
         StepFrames(1);
         Render(3 * kRampFrames);
     }
