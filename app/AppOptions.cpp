@@ -11,6 +11,7 @@ namespace {
 constexpr long kMaxFrames = 100'000'000;
 constexpr long kMinSide = 64;
 constexpr long kMaxSide = 16384;
+constexpr long kMaxInset = 8192;
 
 // A whole decimal number in [low, high], nothing else.
 bool ParseWhole(std::string_view text, long low, long high, long& out) {
@@ -21,6 +22,20 @@ bool ParseWhole(std::string_view text, long low, long high, long& out) {
     const long value = std::strtol(copy.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < low || value > high) return false;
     out = value;
+    return true;
+}
+
+// Four whole numbers separated by commas: left, top, right, bottom.
+bool ParseInsets(std::string_view text, AppOptions::Insets& out) {
+    long values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((i < 3) == (comma == std::string_view::npos)) return false;
+        if (!ParseWhole(text.substr(0, comma), 0, kMaxInset, values[i])) return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    out = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+           static_cast<int>(values[3])};
     return true;
 }
 
@@ -43,7 +58,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.autoplay = true;
             continue;
         }
-        if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot")
+        if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot" &&
+            arg != "--safe-area" && arg != "--os")
             return fail("unknown option \"" + std::string(arg) + "\"");
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
@@ -58,10 +74,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--frames") {
             if (!ParseWhole(value, 1, kMaxFrames, o.frames))
                 return fail("--frames needs a whole number from 1 to 100000000, not \"" + std::string(value) + "\"");
+        } else if (arg == "--safe-area") {
+            if (!ParseInsets(value, o.safeArea))
+                return fail("--safe-area needs LEFT,TOP,RIGHT,BOTTOM, each 0 to 8192 pixels, not \"" +
+                            std::string(value) + "\"");
         } else if (value.empty()) {
             return fail(std::string(arg) + " needs a non-empty value");
         } else if (arg == "--data-dir") {
             o.dataDir = value;
+        } else if (arg == "--os") {
+            o.os = value;
         } else {
             o.screenshot = value;
         }
@@ -72,12 +94,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 
 void PrintUsage(std::FILE* out) {
     std::fputs(
-        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--autoplay] [--help]\n"
+        "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--autoplay]\n"
+        "                 [--safe-area L,T,R,B] [--os TEXT] [--help]\n"
         "  --size WxH         window size (default 540x960)\n"
         "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
         "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
         "  --screenshot FILE  with --frames: write the last frame to FILE as PNG\n"
         "  --autoplay         a scripted player crafts and launches fireworks by itself\n"
+        "  --safe-area L,T,R,B  pixels a phone's notch and corners cut from each edge (default 0,0,0,0)\n"
+        "  --os TEXT          the system description the game sees, e.g. \"Android OS 8.1 / API-27\"\n"
         "  --help             this text\n"
         "Without a display, set SDL_VIDEODRIVER=offscreen (useful with --frames and --screenshot).\n"
         "Exit status: 0 done, 1 data folder or save store unusable, 2 bad usage, 3 no window or OpenGL 3.3.\n",

@@ -13,6 +13,12 @@ struct AppOptions {
     long frames = 0;         // 0: run until the window closes; N: N frames of 1/60 s as fast as possible, then quit
     std::string screenshot;  // PNG of the last frame (with frames)
     bool autoplay = false;   // a scripted player plays the game through pointer input
+    // Pixels cut from each edge by an emulated phone's notch and rounded
+    // corners; none by default.
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeArea;
+    std::string os;  // the system description the game is told; empty: the real one
     bool help = false;
 };
 

@@ -171,6 +171,7 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         lastScreen = screen.Name();
         framesOnScreen = 0;
         stirs = 0;
+        doneOnScreen = false;
     }
     if (++framesOnScreen < kSettleFrames) return;
 
@@ -208,6 +209,22 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
                 return;
             }
         return;
+    }
+    if (name == "StorageScreen" && !doneOnScreen) {
+        // One firework per visit: mostly sold (which makes room), sometimes sent up again.
+        if (Engine::Button* sell = ButtonNamed(screen, "ButtonSell")) {
+            Engine::Button* again = ButtonNamed(screen, "ButtonLaunch");
+            PlanTap(again && random.Value() < 0.3f ? *again : *sell);
+            doneOnScreen = true;
+            return;
+        }
+        std::vector<Engine::Button*> filled;
+        for (auto* button : screen.GetComponentsInChildren<Engine::Button>())
+            if (Shown(button) && button->GetGameObject().Name().rfind("Shelf", 0) == 0) filled.push_back(button);
+        if (!filled.empty()) {
+            PlanTap(*filled[static_cast<std::size_t>(random.Range(0, static_cast<int>(filled.size())))]);
+            return;
+        }
     }
     // Anywhere else (the finish, the storage, the areas) the way on is the menu.
     if (Engine::Button* menu = ButtonNamed(screen, "ButtonMenu")) PlanTap(*menu);

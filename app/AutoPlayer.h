@@ -56,6 +56,7 @@ private:
     std::string lastScreen;
     int framesOnScreen = 0;
     int stirs = 0;
+    bool doneOnScreen = false;  // the one thing to do on this screen is done
     int launches = 0;
     std::string lastAction;
 };

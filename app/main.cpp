@@ -104,8 +104,11 @@ int main(int argc, char** argv) {
     Engine::Scene scene;
     scene.SetPreferences(store.get());
     Engine::Platform& platform = scene.GetPlatform();
-    platform.SetOperatingSystem(SystemDescription());
-    platform.SetSafeAreaInsets(0.0f, 0.0f, 0.0f, 0.0f);
+    platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
+    // Emulates a phone's cut-outs, in drawable pixels like the screen size.
+    const App::AppOptions::Insets& cut = options.safeArea;
+    platform.SetSafeAreaInsets(static_cast<float>(cut.left), static_cast<float>(cut.top), static_cast<float>(cut.right),
+                               static_cast<float>(cut.bottom));
     App::PointerInput pointer;
     glm::ivec2 windowSize{-1}, drawable{-1};
     const auto followWindow = [&] {
@@ -144,7 +147,11 @@ int main(int argc, char** argv) {
         if (autoplayer) autoplayer->BeforeTick(scene);
         const float dt =
             timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
-        scene.Tick(dt);
+        {
+            // A frame's saves land together: after a crash the store is as some whole frame left it.
+            Engine::PreferenceBatch frameSaves(*store);
+            scene.Tick(dt);
+        }
         if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
         renderer->Render(scene, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;

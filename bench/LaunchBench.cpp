@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
+#include "game/stages/CupData.h"
 #include "game/stages/RocketLaunch.h"
 
 namespace {
@@ -37,7 +39,12 @@ const Engine::ObjectTemplate* DensestForm(Engine::Scene& scene, Fireworks::Conte
     const Engine::ObjectTemplate* densest = nullptr;
     std::size_t most = 0;
     for (const auto& kind : Fireworks::ItemsDataBase::Instance().fillExplosionForm) {
-        const Engine::ObjectTemplate* form = assets.library.Find(kind.model.Key());
+        // Each choice is a powder cup; the burst is what the cup stands for.
+        const Engine::ObjectTemplate* cup = assets.library.Find(kind.model.Key());
+        if (!cup) continue;
+        Engine::Scene probe;
+        const auto* data = cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>();
+        const Engine::ObjectTemplate* form = data ? data->GetObjectData() : nullptr;
         if (!form) continue;
         const std::size_t before = LiveParticles(scene);
         Engine::GameObject& copy = form->Spawn(scene, {0, 30, 100}, glm::quat(1, 0, 0, 0));

@@ -192,11 +192,13 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
     ItemDragManager& strip = BuildItemStrip(scene, screen, assets, *parts.stages, pourSpot.GetTransform());
     stage.componentsForReset.push_back(&strip);
 
-    Engine::RectTransform& views = UiBox(scene, "StepViews", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 180}, {0, -270});
+    // Below the title bar, inside the safe area with it.
+    Engine::Transform* safe = screen.Find("SafeArea");
+    Engine::Transform& top = safe ? *safe : screen;
+    Engine::RectTransform& views = UiBox(scene, "StepViews", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 180}, {0, -350});
     auto& row = views.GetGameObject().AddComponent<Engine::HorizontalLayout>();
     row.spacing = 24;
-    Engine::RectTransform& titleBox =
-        UiBox(scene, "StepName", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 90}, {0, -470});
+    Engine::RectTransform& titleBox = UiBox(scene, "StepName", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 90}, {0, -545});
     Engine::Text& title = Label(scene, "Text", titleBox, "", 58, kCream);
     Engine::RectTransform& next =
         UiBox(scene, "ButtonContinue", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});

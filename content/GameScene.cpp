@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Areas.h"
 #include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
@@ -12,6 +13,8 @@
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
 #include "content/MixingStage.h"
+#include "content/Settings.h"
+#include "content/StartScreen.h"
 #include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
@@ -39,10 +42,10 @@
 #include "framework/ui/UIDefaultAnimation.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
-#include "framework/ui/UtilitCloseWindow.h"
 #include "game/currency/CurrencyHandler.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
+#include "game/menus/StartScreen.h"
 #include "game/picking/ItemDragManager.h"
 #include "game/stages/SelectCapScreen.h"
 #include "game/stages/SelectTubeScreen.h"
@@ -111,9 +114,9 @@ struct Screens {
     UIViewData* storage = nullptr;
     UIViewData* area = nullptr;
     UIViewData* settings = nullptr;
-    Engine::Button* startButton = nullptr;
-    Engine::Button* storageButton = nullptr;
-    Engine::Button* settingsButton = nullptr;
+    UiArt art;
+    StartScreen* startMenu = nullptr;
+    Engine::Button* areaMenu = nullptr;  // answered by the area screen itself
     std::vector<Engine::Button*> menuButtons;
     Tamber::Currency::CurrencyAnimation* coinFlight = nullptr;
     Engine::GameObject* header = nullptr;  // asleep until the wallet exists: the counter follows it from waking
@@ -126,7 +129,6 @@ struct Screens {
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
-    UiArt art;
 };
 
 // A new player's money: enough for a first locked item.
@@ -243,22 +245,9 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screenBack.GetGameObject().SetActive(false);
 
     Screens screens;
+    screens.art = art;
     screens.start = &View(scene, root, "StartScreen");
-    {
-        Engine::RectTransform& safe = UiFill(scene, "SafeArea", screens.start->GetTransform());
-        safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-        Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -160});
-        title.GetGameObject().AddComponent<Engine::Image>().sprite = art.titlePanel;
-        Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
-        const char* names[3] = {"ButtonStart", "ButtonStorage", "ButtonSettings"};
-        const char* labels[3] = {"Start", "Storage", "Settings"};
-        Engine::Button** slots[3] = {&screens.startButton, &screens.storageButton, &screens.settingsButton};
-        for (int i = 0; i < 3; ++i) {
-            Engine::RectTransform& rect = UiBox(scene, names[i], safe, {0.5f, 0.0f}, {0.5f, 0.0f}, {768, 192},
-                                                {0, 120.0f + 210.0f * static_cast<float>(2 - i)});
-            *slots[i] = &SpriteButton(scene, rect, art.primaryButtons[i], labels[i], 72, 150);
-        }
-    }
+    screens.startMenu = &BuildStartScreen(scene, assets, art, *screens.start);
     screens.tube = &StageScreen(scene, root, art, "SelectTubeScreen", "Pick a tube", screens);
     // The tube screen's own component answers its menu button.
     screens.tubeMenu = screens.menuButtons.back();
@@ -280,6 +269,8 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.menuButtons.pop_back();
     screens.finish = &View(scene, root, "FinishLaunchScreen");
     screens.area = &StageScreen(scene, root, art, "AreaScreen", "Launch site", screens);
+    screens.areaMenu = screens.menuButtons.back();
+    screens.menuButtons.pop_back();
 
     Engine::RectTransform& windowBack = UiFill(scene, "BackgroundWindows", root);
     auto& dim = windowBack.GetGameObject().AddComponent<Engine::Image>();
@@ -288,23 +279,12 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     windowBack.GetGameObject().SetActive(false);
 
     screens.settings = &View(scene, root, "SettingsWindow");
-    {
-        Engine::RectTransform& panel =
-            UiBox(scene, "Panel", screens.settings->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});
-        panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;
-        Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 140}, {0, -30});
-        Label(scene, "Text", heading, "Settings", 64, kCream);
-        Engine::RectTransform& close =
-            UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {104, 104}, {-40, -40});
-        auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
-        close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
-    }
+    BuildSettingsWindow(scene, assets, art, *screens.settings);
 
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
+    BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
-    screens.art = art;
 
-    screens.art = art;
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
     ui.backgroundWindows = &windowBack.GetGameObject();
@@ -356,7 +336,8 @@ void BuildGameScene(Engine::Scene& scene) {
     Engine::VirtualCamera& launchCamera = StageCamera(scene, "CameraLaunch", {{0.0f, 1.3f, 3.3f}, {0.0f, 4.5f, 10.0f}});
     Engine::VirtualCamera& storageCamera =
         StageCamera(scene, "CameraStorage", {{-0.5f, 1.6f, 1.1f}, {2.62f, 1.1f, 1.1f}});
-    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 2.0f, 0.9f}, {0.0f, 2.05f, 2.6f}});
+    // The area screen looks out over the launch site, its entries below the view.
+    Engine::VirtualCamera& areaCamera = StageCamera(scene, "CameraArea", {{0.0f, 8.0f, 68.0f}, {0.0f, 1.8f, 100.0f}});
     cameraObject.GetTransform().SetPosition(overview.eye);
     cameraObject.GetTransform().SetRotation(Engine::LookRotation(overview.target - overview.eye));
 
@@ -424,27 +405,13 @@ void BuildGameScene(Engine::Scene& scene) {
         scene, assets,
         {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, screens.mixingMenu, filling.containerSpot});
 
-    // The start screen's buttons. Each plays its tap first, as every button of the game does.
+    screens.startMenu->stagesManager = &manager;
+    screens.startMenu->storage = manager.storageScreenStage;
+    screens.startMenu->settingsWindow = screens.settings;
+    screens.startMenu->notPlaceWindow = screens.notPlace;
+    BuildAreas(scene, assets, screens.art, *screens.area, manager, *manager.areaScreenStage, screens.areaMenu);
+
     Engine::Ref<StagesManager> stages(manager);
-    Engine::Ref<UIViewData> notPlace(screens.notPlace);
-    screens.startButton->onClick.Add([stages, notPlace] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (!stages) return;
-        // A new firework needs a free shelf to go to.
-        if (stages->storageScreenStage && !stages->storageScreenStage->HasEmptyPlace())
-            UIManager::ShowWindow(notPlace);
-        else
-            stages->StartSelectTubeStage();
-    });
-    screens.storageButton->onClick.Add([stages] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (stages) stages->StartStorageScreenStage();
-    });
-    Engine::Ref<UIViewData> settings(screens.settings);
-    screens.settingsButton->onClick.Add([settings] {
-        AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        UIManager::ShowWindow(settings);
-    });
     for (Engine::Button* menu : screens.menuButtons)
         menu->onClick.Add([stages] {
             AudioManager::PlayDefault(AudioManager::TAP_BUTTON);

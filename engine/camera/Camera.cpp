@@ -7,13 +7,29 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 
 namespace Engine {
 
+void Camera::OnEnable() { GetScene().Service<CameraRegistry>().Add(this); }
+void Camera::OnDisable() { GetScene().Service<CameraRegistry>().Remove(this); }
+
 Camera* Camera::Main(const Scene& scene) {
+    // Called many times a frame (every screen-anchored label): one flagged camera is the usual case.
+    const CameraRegistry* registry = scene.FindService<CameraRegistry>();
+    if (!registry || registry->Cameras().empty()) return nullptr;
+    Camera* flagged = nullptr;
+    int flaggedCount = 0;
+    for (Camera* camera : registry->Cameras())
+        if (camera->isMain) {
+            flagged = camera;
+            ++flaggedCount;
+        }
+    if (flaggedCount == 1) return flagged;
+    // Ties and unflagged cameras go by the scene's order.
     Camera* first = nullptr;
     for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
         if (!camera->IsActiveAndEnabled()) continue;

@@ -38,6 +38,9 @@ public:
     // nullptr when there is none. Do not keep the pointer; keep a Ref.
     static Camera* Main(const Scene& scene);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Screen width over height.
     float Aspect() const;
 

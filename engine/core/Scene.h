@@ -112,6 +112,13 @@ public:
         services.emplace_back(&serviceKey<T>, std::make_unique<T>(*this));
         return static_cast<T&>(*services.back().second);
     }
+    // The instance if one was made; nullptr otherwise (nothing is made).
+    template <class T>
+    const T* FindService() const {
+        for (const auto& [key, service] : services)
+            if (key == &serviceKey<T>) return static_cast<const T*>(service.get());
+        return nullptr;
+    }
 
     // The persistent store for saved values. Until one is set, an in-memory
     // store stands in (tests, headless runs).

@@ -1,6 +1,7 @@
 #include "engine/fx/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -389,16 +390,38 @@ void ParticleSystem::UpdateLooks() {
     const bool blink = strobe.enabled;
     const float duty = strobe.duty;
     const float dim = strobe.dim;
-    for (std::size_t i = 0; i < data.count; ++i) {
-        const float t = std::min(data.age[i] / data.lifetime[i], 1.0f);
-        glm::vec4 c = data.startColor[i];
-        if (colorCurve) c *= colorOverLifetime.Evaluate(t);
+    // The curves are sampled once per frame and read back by linear lookup: exact for
+    // the piecewise-linear curves between samples, and far cheaper than a key search per particle.
+    constexpr int kSteps = 64;
+    std::array<glm::vec4, kSteps + 2> colors;
+    std::array<float, kSteps + 2> sizes;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kSteps);
+        colors[static_cast<std::size_t>(k)] = colorCurve ? colorOverLifetime.Evaluate(t) : glm::vec4(1.0f);
+        sizes[static_cast<std::size_t>(k)] = sizeCurve ? sizeOverLifetime.Evaluate(t) : 1.0f;
+    }
+    colors[kSteps + 1] = colors[kSteps];
+    sizes[kSteps + 1] = sizes[kSteps];
+    const std::size_t n = data.count;
+    const float* __restrict age = data.age.data();
+    const float* __restrict lifetime = data.lifetime.data();
+    const float* __restrict baseSize = data.startSize.data();
+    float* __restrict sizeNow = data.size.data();
+    const glm::vec4* __restrict baseColor = data.startColor.data();
+    glm::vec4* __restrict colorNow = data.color.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Written so that a zero lifetime reads as the end of life, never as NaN.
+        const float x =
+            age[i] < lifetime[i] ? age[i] / lifetime[i] * static_cast<float>(kSteps) : static_cast<float>(kSteps);
+        const auto k = static_cast<std::size_t>(x);
+        const float f = x - static_cast<float>(k);
+        glm::vec4 c = baseColor[i] * (colors[k] + (colors[k + 1] - colors[k]) * f);
         if (blink) {
-            const float cyclePos = data.age[i] * data.strobeRate[i] + data.phase[i];
+            const float cyclePos = age[i] * data.strobeRate[i] + data.phase[i];
             if (cyclePos - std::floor(cyclePos) >= duty) c *= dim;
         }
-        data.color[i] = c;
-        data.size[i] = sizeCurve ? data.startSize[i] * sizeOverLifetime.Evaluate(t) : data.startSize[i];
+        colorNow[i] = c;
+        sizeNow[i] = baseSize[i] * (sizes[k] + (sizes[k + 1] - sizes[k]) * f);
     }
 }
 

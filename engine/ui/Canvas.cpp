@@ -41,6 +41,9 @@ glm::vec2 Canvas::ScreenSize() const {
 RectTransform* Canvas::Root() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
 void Canvas::RefreshLayout() {
+    laidOutScreen = ScreenSize();
+    laidOutReference = referenceResolution;
+    laidOutMatch = matchWidthOrHeight;
     if (RectTransform* root = Root()) root->RefreshLayout();
 }
 
@@ -61,6 +64,10 @@ void Canvas::OnEnable() {
     RefreshLayout();
 }
 
-void Canvas::LateUpdate() { RefreshLayout(); }
+// A whole-tree layout costs in proportion to the UI; only a new screen or scaling needs one.
+void Canvas::LateUpdate() {
+    if (ScreenSize() != laidOutScreen || referenceResolution != laidOutReference || matchWidthOrHeight != laidOutMatch)
+        RefreshLayout();
+}
 
 }  // namespace Engine

@@ -35,8 +35,10 @@ public:
     // The RectTransform it drives, or nullptr when its object is not a UI object.
     RectTransform* Root() const;
 
-    // Places every RectTransform below on the current screen. Runs each frame
-    // (LateUpdate) and before pointer events are hit-tested.
+    // Places every RectTransform below on the current screen. Runs when the
+    // canvas is enabled, in a LateUpdate after the screen or the scaling
+    // settings changed, and before pointer events are hit-tested; changes to
+    // a RectTransform lay out its own subtree at once.
     void RefreshLayout();
     // The graphics below, in draw order: depth first, later siblings on top.
     void CollectGraphics(std::vector<Graphic*>& out, bool includeInactive = false) const;
@@ -46,6 +48,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
+
+private:
+    // What the last full layout was made for.
+    glm::vec2 laidOutScreen{-1.0f};
+    glm::vec2 laidOutReference{-1.0f};
+    float laidOutMatch = -1.0f;
 };
 
 }  // namespace Engine

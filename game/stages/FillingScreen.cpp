@@ -118,7 +118,9 @@ void FillingScreen::OnDropped(bool _isComplete) {
 
 void FillingScreen::ButtonContinue() {
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-    if (stagesManager) stagesManager->StartNextCraftingStage();
+    // The screen stays up through the camera blend: a second tap there must not skip the next step.
+    if (!stagesManager || stagesManager->currentStage.Get() != stagesFilling.Get()) return;
+    stagesManager->StartNextCraftingStage();
 }
 
 void FillingScreen::ButtonMenu() {

@@ -63,7 +63,8 @@ void RocketLaunch::ReachTop() {
 
 void RocketLaunch::BurstCurrentFilling() {
     if (fillingIndex >= fillings.size()) return;
-    Tamber::Audio::AudioManager::Play(EXPLOSION_SOUND);
+    // A group of variants, so that bursts in a row do not all sound alike.
+    Tamber::Audio::AudioManager::PlayRandom(EXPLOSION_SOUND);
     const FillingData filling = fillings[fillingIndex];
     const int copies = filling.useExplosionNumber ? filling.explosionNumber : 1;
     for (int i = 0; i < copies; ++i) SpawnExplosion(filling);

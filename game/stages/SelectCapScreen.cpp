@@ -8,6 +8,7 @@
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/StageSelectCap.h"
 #include "game/stages/StagesManager.h"
 #include "game/stages/StripScreenButtons.h"
 
@@ -40,6 +41,8 @@ void SelectCapScreen::OnEnable() {
 void SelectCapScreen::ButtonContinue() {
     Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
     if (!stagesManager || !dragManager || !stagesManager->CraftingData || !dragManager->CurrentItem) return;
+    // As on the tube screen: a second tap during the blend must not skip the next step.
+    if (!dynamic_cast<StageSelectCap*>(stagesManager->currentStage.Get())) return;
     const IndexPair index = ItemsDataBase::Instance().GetCapIndex(dragManager->IndexCurrentItem);
     stagesManager->CraftingData->SetCapIndex(index.group, index.item);
     // Part of the tube from now on: it flies and is destroyed with it.

@@ -54,6 +54,8 @@ void SelectTubeScreen::SpawnItem(Engine::Transform& _item) {
 void SelectTubeScreen::ButtonContinue() {
     Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
     if (!stagesManager || !dragManager) return;
+    // The screen stays up through the camera blend: a second tap there must not start the crafting again.
+    if (stagesManager->currentStage.Get() != stagesManager->selectTube.Get()) return;
     // Only a tube that carries a model can be crafted; without one there is nothing to go on with.
     FireworkCraftingData* model = ModelOf(dragManager->CurrentItem.Get());
     if (!model) return;

@@ -57,6 +57,9 @@ bool StageFilling::IsUsed(const FillingStep& _step) const {
 
 void StageFilling::CreateContainer() {
     if (!powderChargeContainerPrefab) return;
+    // A container still on the table (not yet flown into a tube) would be left there for good.
+    if (Engine::Transform* previous = currentPowderChargeContainer.Get(); previous && !previous->Parent())
+        GetScene().Destroy(previous->GetGameObject());
     const glm::vec3 at = fillingCraftPosition ? fillingCraftPosition->Position() : glm::vec3(0.0f);
     const glm::quat turn = fillingCraftPosition ? fillingCraftPosition->Rotation() : glm::quat(1, 0, 0, 0);
     Engine::Transform& container = powderChargeContainerPrefab->Spawn(GetScene(), at, turn).GetTransform();

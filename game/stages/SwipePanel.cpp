@@ -18,7 +18,9 @@ glm::vec2 SwipePanel::Normalize(glm::vec2 screen) const {
 float SwipePanel::Now() const { return static_cast<float>(GetScene().GetTime().time); }
 
 void SwipePanel::OnBeginDrag(Engine::PointerEventData& data) {
-    swipeStartNormalizePosition = Normalize(data.position);
+    // From where the finger went down: the drag only begins past a small threshold,
+    // and that stretch is part of the swipe the player made.
+    swipeStartNormalizePosition = Normalize(data.pressPosition);
     swipeStartTime = Now();
 }
 

@@ -21,6 +21,19 @@ TEST(AppOptions, DefaultsToAPortraitWindowThatRunsUntilClosed) {
     EXPECT_EQ(parsed.options.frames, 0);
     EXPECT_TRUE(parsed.options.dataDir.empty());
     EXPECT_FALSE(parsed.options.help);
+    EXPECT_EQ(parsed.options.safeArea.top, 0);
+    EXPECT_TRUE(parsed.options.os.empty());
+}
+
+TEST(AppOptions, EmulatesAPhonesCutOutsAndSystemText) {
+    const App::ParsedOptions parsed = Parse({"--safe-area", "12,90,8,34", "--os", "Android OS 8.1 / API-27 (x)"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    const App::AppOptions::Insets& cut = parsed.options.safeArea;
+    EXPECT_EQ(cut.left, 12);
+    EXPECT_EQ(cut.top, 90);
+    EXPECT_EQ(cut.right, 8);
+    EXPECT_EQ(cut.bottom, 34);
+    EXPECT_EQ(parsed.options.os, "Android OS 8.1 / API-27 (x)");
 }
 
 TEST(AppOptions, ReadsEveryOption) {
@@ -56,19 +69,25 @@ TEST_P(AppOptionsRejects, WithAOneLineReason) {
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, AppOptionsRejects,
-                         ::testing::Values(BadLine{{"--fullscreen"}, "unknown option \"--fullscreen\""},
-                                           BadLine{{"--frames"}, "--frames needs a value"},
-                                           BadLine{{"--frames", "ten"}, "\"ten\""},
-                                           BadLine{{"--frames", "0"}, "--frames needs a whole number"},
-                                           BadLine{{"--frames", "-5"}, "--frames needs a whole number"},
-                                           BadLine{{"--frames", "12abc"}, "\"12abc\""},
-                                           BadLine{{"--frames", "999999999999999999999"}, "--frames"},
-                                           BadLine{{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
-                                           BadLine{{"--size", "540x"}, "--size needs WIDTHxHEIGHT"},
-                                           BadLine{{"--size", "10x960"}, "--size needs WIDTHxHEIGHT"},
-                                           BadLine{{"--size", "+540x960"}, "--size needs WIDTHxHEIGHT"},
-                                           BadLine{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
-                                           BadLine{{"--screenshot", "shot.png"}, "--screenshot needs --frames"}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, AppOptionsRejects,
+    ::testing::Values(
+        BadLine{{"--fullscreen"}, "unknown option \"--fullscreen\""}, BadLine{{"--frames"}, "--frames needs a value"},
+        BadLine{{"--frames", "ten"}, "\"ten\""}, BadLine{{"--frames", "0"}, "--frames needs a whole number"},
+        BadLine{{"--frames", "-5"}, "--frames needs a whole number"}, BadLine{{"--frames", "12abc"}, "\"12abc\""},
+        BadLine{{"--frames", "999999999999999999999"}, "--frames"},
+        BadLine{{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        BadLine{{"--size", "540x"}, "--size needs WIDTHxHEIGHT"},
+        BadLine{{"--size", "10x960"}, "--size needs WIDTHxHEIGHT"},
+        BadLine{{"--size", "+540x960"}, "--size needs WIDTHxHEIGHT"},
+        BadLine{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        BadLine{{"--safe-area", "0,90,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM"},
+        BadLine{{"--safe-area", "0,90,0,0,0"}, "\"0,90,0,0,0\""},
+        BadLine{{"--safe-area", "0,-90,0,0"}, "--safe-area needs"},
+        BadLine{{"--safe-area", "0,,0,0"}, "--safe-area needs"},
+        BadLine{{"--safe-area", "0,90,0,0,"}, "--safe-area needs"},
+        BadLine{{"--safe-area", "0,9000,0,0"}, "--safe-area needs"},
+        BadLine{{"--safe-area"}, "--safe-area needs a value"}, BadLine{{"--os", ""}, "--os needs a non-empty value"},
+        BadLine{{"--screenshot", "shot.png"}, "--screenshot needs --frames"}));
 
 }  // namespace

@@ -26,3 +26,22 @@ TEST_F(AutoPlayerTest, PicksATubeAndStartsCraftingThroughThePointerAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoPlayerTest, CraftsAndLaunchesFireworksRoundAfterRound) {
+    App::AutoPlayer player(11);
+    int backAtTheMenu = 0;
+    bool wasAtMenu = true;
+    for (int frame = 0; frame < 60 * 240 && backAtTheMenu < 2; ++frame) {
+        player.BeforeTick(*scene);
+        scene->Tick(kFrame);
+        const bool atMenu = stages->GetCurrentStageName() == "StageStartScreen";
+        if (atMenu && !wasAtMenu) ++backAtTheMenu;
+        wasAtMenu = atMenu;
+    }
+    EXPECT_EQ(backAtTheMenu, 2) << player.LastAction();
+    EXPECT_GE(player.Launches(), 2);
+}
+
+}  // namespace

@@ -33,16 +33,17 @@ protected:
     Fireworks::ItemDragManager& Strip() const { return *Screen().GetComponent<Fireworks::ItemDragManager>(); }
     Fireworks::StageFilling& Filling() const { return *scene->FindFirstObjectOfType<Fireworks::StageFilling>(); }
     Fireworks::FillingData& Data() const { return *Filling().CurrentFillingData(); }
+    // The step row and its title, wherever on the screen they sit.
+    Engine::GameObject& Part(std::string_view name) const {
+        for (auto* t : Screen().GetComponentsInChildren<Engine::Transform>(true))
+            if (t->GetGameObject().Name() == name) return t->GetGameObject();
+        ADD_FAILURE() << "no " << name;
+        return Screen();
+    }
     std::vector<Fireworks::FillingStepView*> Views() const {
-        return Screen()
-            .GetTransform()
-            .Find("StepViews")
-            ->GetGameObject()
-            .GetComponentsInChildren<Fireworks::FillingStepView>();
+        return Part("StepViews").GetComponentsInChildren<Fireworks::FillingStepView>();
     }
-    std::string StepTitle() const {
-        return Screen().GetTransform().Find("StepName")->GetGameObject().GetComponentInChildren<Engine::Text>()->text;
-    }
+    std::string StepTitle() const { return Part("StepName").GetComponentInChildren<Engine::Text>()->text; }
     bool Selected(const Fireworks::FillingStepView& view) const {
         return view.background->sprite == view.selectBackground;
     }
@@ -202,8 +203,9 @@ TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTh
     EXPECT_NE(Data().trailColor, Data().explosionColor);
 
     Tap("ButtonContinue");
+    Tap("ButtonContinue");  // again, while the camera is still on its way
     Wait();
-    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing");
+    EXPECT_EQ(stages->GetCurrentStageName(), "StageMixing") << "one tap, one step on";
     EXPECT_EQ(FrontScreen(), "MixingScreen");
 }
 

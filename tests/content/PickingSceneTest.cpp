@@ -102,9 +102,16 @@ TEST_F(PickingSceneTest, ATubeTakenFromTheStripFollowsTheFingerGlidesIntoPlaceAn
     ASSERT_TRUE(Shown("ButtonContinue"));
 
     Tap("ButtonContinue");
+    // A second tap while the camera turns starts nothing more.
+    ASSERT_TRUE(Shown("ButtonContinue"));
+    Tap("ButtonContinue");
     Wait();
     EXPECT_EQ(stages->GetCurrentStageName(), "StageFilling");
     EXPECT_EQ(stages->CraftingData.Get(), &tube);
+    int containers = 0;
+    for (auto* t : scene->FindObjectsOfType<Engine::Transform>())
+        containers += t->GetGameObject().Name() == "PowderCharge" && !t->Parent();
+    EXPECT_EQ(containers, 1) << "one powder container on the table";
     EXPECT_TRUE(tube.objectsForCraft.front()->ActiveSelf());
     EXPECT_FALSE(tube.objectsForLaunch.back()->ActiveSelf()) << "craft mode hides the launch stick";
 }
@@ -128,7 +135,18 @@ TEST_F(PickingSceneTest, LetGoOutsideTheZoneTheTubeShrinksAwayAndEachTripOutLoad
 TEST_F(PickingSceneTest, DraggingAlongTheStripOnlyScrollsIt) {
     OpenTubeScreen();
     const float before = Cell(0).x;
-    ScrollStrip(400);
+    {
+        // The cells stay under the finger, frame by frame, once the drag has begun.
+        PointerDriver pointer(*scene);
+        pointer.Down(Cell(1)).MoveTo(Cell(1) - glm::vec2(40, 0), 2);
+        for (int step = 0; step < 5; ++step) {
+            const float x = Cell(1).x;
+            pointer.MoveTo(pointer.Position() - glm::vec2(60, 0), 1);
+            EXPECT_NEAR(Cell(1).x, x - 60.0f, 1.0f) << "step " << step;
+        }
+        pointer.Up();
+        StepSeconds(2.0f);
+    }
     EXPECT_LT(Cell(0).x, before - 300.0f);
     EXPECT_TRUE(Tubes().empty());
     EXPECT_FALSE(Strip().CurrentItem);

@@ -43,7 +43,9 @@ protected:
     // A drag from `from` by `travel` (fractions of the screen), ended `frames` frames of `dt` later.
     void Swipe(glm::vec2 from, glm::vec2 travel, int frames, float dt) {
         Engine::PointerEventData data;
-        data.position = from * glm::vec2(1080, 1920);
+        data.pressPosition = from * glm::vec2(1080, 1920);
+        // The event system begins a drag a few pixels on; the swipe still counts from the press.
+        data.position = data.pressPosition + glm::vec2(12, 0);
         panel->OnBeginDrag(data);
         StepFrames(frames, dt);
         data.position = (from + travel) * glm::vec2(1080, 1920);

@@ -39,7 +39,11 @@ class RocketLaunchTest : public TestSupport::SceneFixture {
 protected:
     RocketLaunchTest() {
         previousSink = Engine::Log::SetSink([this](std::string_view line) {
-            if (line.rfind("Play ", 0) == 0) plays.push_back({scene->GetTime().time, std::string(line.substr(5))});
+            if (line.rfind("Play ", 0) != 0) return;
+            // Bursts play a variant of the group: "Explosion0", "Explosion1", ...
+            std::string key(line.substr(5));
+            if (key.rfind("Explosion", 0) == 0) key = "Explosion";
+            plays.push_back({scene->GetTime().time, key});
         });
         Build();
     }
@@ -55,8 +59,11 @@ protected:
         audioObject.SetActive(false);
         auto& audio = audioObject.AddComponent<Tamber::Audio::AudioManager>();
         audio.isDebug = true;
-        for (const char* key : {"RocketFly", "Explosion"})
-            audio.sounds.push_back({key, Engine::AudioClip::Create(key, std::vector<float>(100, 0.1f), 1, 1000)});
+        const auto clip = [](const char* name) {
+            return Engine::AudioClip::Create(name, std::vector<float>(100, 0.1f), 1, 1000);
+        };
+        audio.sounds.push_back({"RocketFly", clip("RocketFly")});
+        audio.groups.push_back({"Explosion", {clip("Explosion0"), clip("Explosion1")}});
         audioObject.SetActive(true);
 
         forms.clear();

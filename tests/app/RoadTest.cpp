@@ -1,0 +1,97 @@
+// The whole road of one firework through the pointer: the scripted player
+// crafts it, then the test launches it and takes the reward as a player would.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AutoPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/currency/Currency.h"
+#include "framework/currency/CurrencyManager.h"
+#include "game/data/FireworkCraftingData.h"
+#include "game/data/SaveData.h"
+#include "game/menus/StageStorageScreen.h"
+#include "game/stages/ExplosionSetter.h"
+#include "game/stages/StageLaunch.h"
+#include "tests/content/GameSceneFixture.h"
+
+namespace {
+
+class RoadTest : public TestSupport::GameSceneFixture {
+protected:
+    RoadTest() : GameSceneFixture(true) {}
+
+    std::size_t Bursts() const { return scene->FindObjectsOfType<Fireworks::ExplosionSetter>().size(); }
+};
+
+TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
+    App::AutoPlayer player(31);
+    for (int frame = 0; frame < 60 * 120 && FrontScreen() != "LaunchScreen"; ++frame) {
+        player.BeforeTick(*scene);
+        scene->Tick(kFrame);
+    }
+    ASSERT_EQ(FrontScreen(), "LaunchScreen") << player.LastAction();
+    Wait();
+    auto* stage = scene->FindFirstObjectOfType<Fireworks::StageLaunch>();
+    ASSERT_TRUE(stage && stage->Firework());
+    const Fireworks::SaveData crafted = *stage->Firework();
+    ASSERT_FALSE(crafted.fillings.empty());
+    auto* rocket = scene->FindFirstObjectOfType<Fireworks::FireworkCraftingData>();
+    ASSERT_NE(rocket, nullptr);
+    const std::vector<Fireworks::FillingData> fillings = rocket->GetAllFillingData();
+    ASSERT_EQ(fillings.size(), crafted.fillings.size());
+    const int moneyBefore = Tamber::Currency::CurrencyManager::Money()->CurrentValue();
+
+    scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->isDebug = true;
+    Engine::ScopedLogCapture log;
+    Tap("ButtonLaunch");
+    // A burst plays a variant of its group ("Explosion0", ...).
+    auto played = [&log](const std::string& key) {
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [&key](const std::string& line) { return line.rfind("Play " + key, 0) == 0; });
+    };
+    EXPECT_EQ(played("RocketFly"), 1);
+    // The bursts come 2.3 s after the press and then every 2 s, one sound each, with the filling's copies.
+    StepSeconds(2.2f);
+    EXPECT_EQ(played("Explosion"), 0);
+    EXPECT_EQ(Bursts(), 0u);
+    for (std::size_t i = 0; i < fillings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t before = Bursts();
+        StepSeconds(i == 0 ? 0.2f : 2.0f);
+        EXPECT_EQ(played("Explosion"), static_cast<long>(i + 1));
+        const int copies = fillings[i].useExplosionNumber ? fillings[i].explosionNumber : 1;
+        EXPECT_GE(Bursts(), before + static_cast<std::size_t>(copies) - 1) << "fresh copies of this filling";
+    }
+    StepSeconds(6.0f);
+    ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
+    Wait();
+    ASSERT_NE(scene->Find("RewardText"), nullptr);
+    auto* amount = scene->Find("RewardText")->GetComponentInChildren<Engine::Text>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text, "100");
+    Tap("ButtonAd");
+    StepSeconds(1.0f);
+    EXPECT_EQ(amount->text, "300");
+    Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    EXPECT_NE(scene->Find("Coin"), nullptr) << "the reward flies into the header";
+    StepSeconds(4.0f);
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300);
+
+    // On the first free shelf, as crafted, and still there after a restart.
+    Restart();
+    Fireworks::SaveData shelved(Fireworks::StageStorageScreen::SaveKey(0));
+    EXPECT_EQ(shelved.tubeIndex.group, crafted.tubeIndex.group);
+    EXPECT_EQ(shelved.tubeIndex.item, crafted.tubeIndex.item);
+    EXPECT_EQ(shelved.fillings, crafted.fillings);
+    EXPECT_EQ(shelved.capIndex.group, crafted.capIndex.group);
+    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300);
+}
+
+}  // namespace
