@@ -30,7 +30,8 @@ float RoundedRectDistance(glm::vec2 p, const Rect& rect, float radius) {
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half up; the value is never negative here, so this is lround without its cost per pixel.
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -50,6 +51,14 @@ void Canvas2D::Blend(int x, int y, const glm::vec4& color, float coverage) {
     if (srcA <= 0.0f || x < 0 || y < 0 || x >= width || y >= height) return;
     std::uint8_t* p =
         &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
+    if (p[3] == 255) {
+        // Onto an opaque pixel (most of the art): the result stays opaque, no division.
+        for (int c = 0; c < 3; ++c) {
+            const float dst = static_cast<float>(p[c]) * (1.0f / 255.0f);
+            p[c] = ToByte(color[c] * srcA + dst * (1.0f - srcA));
+        }
+        return;
+    }
     const float dstA = static_cast<float>(p[3]) / 255.0f;
     const float outA = srcA + dstA * (1.0f - srcA);
     for (int c = 0; c < 3; ++c) {
