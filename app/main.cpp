@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 
@@ -23,6 +24,7 @@
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
 #include "app/render/Renderer.h"
+#include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -76,6 +78,14 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     const App::AppOptions& options = parsed.options;
+    // The sounds need nothing but time: they are made while the window and GL come up.
+    std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
+    struct JoinOnExit {
+        std::thread& thread;
+        ~JoinOnExit() {
+            if (thread.joinable()) thread.join();
+        }
+    } joinSoundBank{soundBank};
     if (options.help) {
         App::PrintUsage(stdout);
         return 0;
@@ -129,6 +139,7 @@ int main(int argc, char** argv) {
     }
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
+    soundBank.join();
     Fireworks::Content::BuildGameScene(scene);
 
     std::unique_ptr<App::AutoPlayer> autoplayer;

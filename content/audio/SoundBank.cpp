@@ -101,9 +101,11 @@ void Install(const SoundBank& bank, AudioManager& manager) {
 
 // Synthesis takes a noticeable moment and the clips never change, so every
 // scene of the process shares one bank.
-void InstallSounds(AudioManager& manager) {
+const SoundBank& SharedBank() {
     static const SoundBank bank = MakeSoundBank();
-    Install(bank, manager);
+    return bank;
 }
+
+void InstallSounds(AudioManager& manager) { Install(SharedBank(), manager); }
 
 }  // namespace Fireworks::Content::Sounds

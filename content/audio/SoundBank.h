@@ -65,6 +65,9 @@ SoundBank MakeSoundBank();
 // Do it while the manager's object is inactive, like any scene setting.
 void Install(const SoundBank& bank, Tamber::Audio::AudioManager& manager);
 void InstallSounds(Tamber::Audio::AudioManager& manager);
+// The process's one bank, made on first use (which InstallSounds waits for).
+// It touches nothing else, so a front end may make it early on a thread of its own.
+const SoundBank& SharedBank();
 
 // The recipes, one per clip.
 Clip MakeTapButton();
