@@ -24,6 +24,7 @@
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
 #include "app/render/Renderer.h"
+#include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -78,14 +79,15 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     const App::AppOptions& options = parsed.options;
-    // The sounds need nothing but time: they are made while the window and GL come up.
+    // The sounds and the menu art need nothing but time: they are made while the window and GL come up.
     std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
+    std::thread menuArt([] { Fireworks::Content::DrawMenuSheets(); });
     struct JoinOnExit {
         std::thread& thread;
         ~JoinOnExit() {
             if (thread.joinable()) thread.join();
         }
-    } joinSoundBank{soundBank};
+    } joinSoundBank{soundBank}, joinMenuArt{menuArt};
     if (options.help) {
         App::PrintUsage(stdout);
         return 0;
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
     soundBank.join();
+    menuArt.join();
     Fireworks::Content::BuildGameScene(scene);
 
     std::unique_ptr<App::AutoPlayer> autoplayer;

@@ -107,101 +107,120 @@ const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& d
         Engine::Texture::FromPixels(drawn.Name(), drawn.Width(), drawn.Height(), drawn.Pixels()));
 }
 
+// Where each piece sits on the two menu sheets.
+constexpr Engine::Rect kFaceCells[3] = {{0, 0, 768, 192}, {0, 200, 768, 192}, {0, 400, 768, 192}};
+constexpr Engine::Rect kPanelCell{0, 600, 1000, 260};
+constexpr Engine::Rect kBarCell{0, 0, 1024, 180};
+constexpr Engine::Rect kMenuCell{0, 200, 300, 150};
+constexpr Engine::Rect kWindowCell{0, 380, 900, 640};
+constexpr Engine::Rect kCloseCell{920, 200, 104, 104};
+constexpr Engine::Rect kCoinCell{920, 320, 104, 104};
+constexpr Engine::Rect kPillCell{320, 200, 340, 130};
+constexpr Engine::Rect kHandCells[2] = {{668, 200, 120, 175}, {792, 200, 120, 175}};
+
+const Engine::Texture& MenuSheet() {
+    static const Engine::Texture drawn = [] {
+        Engine::Canvas2D art(1024, 1024);
+        struct Face {
+            glm::vec4 top, bottom;
+            void (*icon)(Engine::Canvas2D&, glm::vec2, const glm::vec4&);
+        };
+        const Face faces[3] = {{{1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1}, DrawRocket},
+                               {{0.28f, 0.76f, 0.78f, 1}, {0.10f, 0.47f, 0.57f, 1}, DrawShelves},
+                               {{0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}, DrawGear}};
+        for (int i = 0; i < 3; ++i) {
+            const Engine::Rect body{kFaceCells[i].x + 10, kFaceCells[i].y + 18, kFaceCells[i].width - 20,
+                                    kFaceCells[i].height - 28};
+            DrawFace(art, body, 70, faces[i].top, faces[i].bottom);
+            const glm::vec2 badge{body.x + 88, body.y + body.height * 0.5f};
+            art.FillCircle(badge, 56, glm::vec4(1, 1, 1, 0.95f));
+            faces[i].icon(art, badge, faces[i].bottom);
+        }
+        DrawPanel(art, {kPanelCell.x + 8, kPanelCell.y + 8, kPanelCell.width - 16, kPanelCell.height - 16}, 56, 1.0f);
+        for (const glm::vec2 at : {glm::vec2(70, 730), glm::vec2(930, 730)})
+            for (int k = 0; k < 8; ++k) {
+                const float angle = kPi * 0.25f * static_cast<float>(k);
+                const glm::vec2 dir(std::cos(angle), std::sin(angle));
+                art.DrawLine(at + dir * 16.0f, at + dir * 34.0f, 5, glm::vec4(1.0f, 0.75f, 0.3f, 0.9f));
+            }
+        // A white square for tinted fills.
+        const Engine::Rect whiteCell{800, 0, 16, 16};
+        art.FillRect(whiteCell, glm::vec4(1.0f));
+        return art.ToTexture("MenuArt");
+    }();
+    return drawn;
+}
+
+const Engine::Texture& HeaderSheet() {
+    static const Engine::Texture drawn = [] {
+        Engine::Canvas2D art(1024, 1024);
+        DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
+        const Engine::Rect menuBody{kMenuCell.x + 10, kMenuCell.y + 16, kMenuCell.width - 20, kMenuCell.height - 24};
+        DrawFace(art, menuBody, 50, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
+        DrawPanel(art, {kWindowCell.x + 8, kWindowCell.y + 8, kWindowCell.width - 16, kWindowCell.height - 16}, 60,
+                  1.0f);
+        art.FillCircle(
+            {972, 252}, 46,
+            Engine::Paint::Linear({0, 298}, {0, 206}, {0.95f, 0.35f, 0.35f, 1.0f}, {0.7f, 0.15f, 0.2f, 1.0f}));
+        art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
+        art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
+
+        // A gold coin with a star, and the pill the money counter sits in.
+        const glm::vec2 coinAt{972, 372};
+        art.FillCircle(coinAt, 44,
+                       Engine::Paint::Radial(coinAt + glm::vec2(-12, 14), 60, {1.0f, 0.93f, 0.55f, 1.0f},
+                                             {0.85f, 0.55f, 0.08f, 1.0f}));
+        art.StrokeCircle(coinAt, 36, 4, glm::vec4(0.75f, 0.45f, 0.05f, 1.0f));
+        std::vector<glm::vec2> star;
+        for (int k = 0; k < 10; ++k) {
+            const float angle = kPi * 0.5f + kPi * 0.2f * static_cast<float>(k);
+            const float r = k % 2 == 0 ? 22.0f : 9.0f;
+            star.push_back(coinAt + r * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+        art.FillPolygon(star, glm::vec4(1.0f, 0.98f, 0.8f, 1.0f));
+        art.FillRoundedRect({kPillCell.x + 6, kPillCell.y + 6, kPillCell.width - 12, kPillCell.height - 12}, 59,
+                            glm::vec4(0.05f, 0.05f, 0.16f, 0.78f));
+        art.StrokeRoundedRect({kPillCell.x + 6, kPillCell.y + 6, kPillCell.width - 12, kPillCell.height - 12}, 59, 4,
+                              glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+
+        DrawHand(art, kHandCells[0], false);
+        DrawHand(art, kHandCells[1], true);
+        return art.ToTexture("MenuArt2");
+    }();
+    return drawn;
+}
+
 }  // namespace
+
+void DrawMenuSheets() {
+    MenuSheet();
+    HeaderSheet();
+}
 
 UiArt DrawUiArt(ContentAssets& assets) {
     UiArt out;
     {
-        const Engine::Rect cells[3] = {{0, 0, 768, 192}, {0, 200, 768, 192}, {0, 400, 768, 192}};
-        const Engine::Rect panelCell{0, 600, 1000, 260};
-        static const Engine::Texture drawn = [&] {
-            Engine::Canvas2D art(1024, 1024);
-            struct Face {
-                glm::vec4 top, bottom;
-                void (*icon)(Engine::Canvas2D&, glm::vec2, const glm::vec4&);
-            };
-            const Face faces[3] = {{{1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1}, DrawRocket},
-                                   {{0.28f, 0.76f, 0.78f, 1}, {0.10f, 0.47f, 0.57f, 1}, DrawShelves},
-                                   {{0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}, DrawGear}};
-            for (int i = 0; i < 3; ++i) {
-                const Engine::Rect body{cells[i].x + 10, cells[i].y + 18, cells[i].width - 20, cells[i].height - 28};
-                DrawFace(art, body, 70, faces[i].top, faces[i].bottom);
-                const glm::vec2 badge{body.x + 88, body.y + body.height * 0.5f};
-                art.FillCircle(badge, 56, glm::vec4(1, 1, 1, 0.95f));
-                faces[i].icon(art, badge, faces[i].bottom);
-            }
-            DrawPanel(art, {panelCell.x + 8, panelCell.y + 8, panelCell.width - 16, panelCell.height - 16}, 56, 1.0f);
-            for (const glm::vec2 at : {glm::vec2(70, 730), glm::vec2(930, 730)})
-                for (int k = 0; k < 8; ++k) {
-                    const float angle = kPi * 0.25f * static_cast<float>(k);
-                    const glm::vec2 dir(std::cos(angle), std::sin(angle));
-                    art.DrawLine(at + dir * 16.0f, at + dir * 34.0f, 5, glm::vec4(1.0f, 0.75f, 0.3f, 0.9f));
-                }
-            // A white square for tinted fills.
-            const Engine::Rect whiteCell{800, 0, 16, 16};
-            art.FillRect(whiteCell, glm::vec4(1.0f));
-            return art.ToTexture("MenuArt");
-        }();
+        const Engine::Texture& drawn = MenuSheet();
 
         const Engine::Texture& texture = CopySheet(assets, drawn);
         const char* names[3] = {"StartFace", "StorageFace", "SettingsFace"};
-        for (int i = 0; i < 3; ++i) out.primaryButtons[i] = &assets.sprites.emplace_back(&texture, cells[i], names[i]);
-        out.titlePanel = &assets.sprites.emplace_back(&texture, panelCell, "TitlePanel");
+        for (int i = 0; i < 3; ++i)
+            out.primaryButtons[i] = &assets.sprites.emplace_back(&texture, kFaceCells[i], names[i]);
+        out.titlePanel = &assets.sprites.emplace_back(&texture, kPanelCell, "TitlePanel");
         out.white = &assets.sprites.emplace_back(&texture, Engine::Rect{802, 2, 12, 12}, "White");
     }
     {
-        const Engine::Rect barCell{0, 0, 1024, 180};
-        const Engine::Rect menuCell{0, 200, 300, 150};
-        const Engine::Rect windowCell{0, 380, 900, 640};
-        const Engine::Rect closeCell{920, 200, 104, 104};
-        const Engine::Rect coinCell{920, 320, 104, 104};
-        const Engine::Rect pillCell{320, 200, 340, 130};
-        const Engine::Rect handCells[2] = {{668, 200, 120, 175}, {792, 200, 120, 175}};
-        static const Engine::Texture drawn = [&] {
-            Engine::Canvas2D art(1024, 1024);
-            DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
-            const Engine::Rect menuBody{menuCell.x + 10, menuCell.y + 16, menuCell.width - 20, menuCell.height - 24};
-            DrawFace(art, menuBody, 50, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
-            DrawPanel(art, {windowCell.x + 8, windowCell.y + 8, windowCell.width - 16, windowCell.height - 16}, 60,
-                      1.0f);
-            art.FillCircle(
-                {972, 252}, 46,
-                Engine::Paint::Linear({0, 298}, {0, 206}, {0.95f, 0.35f, 0.35f, 1.0f}, {0.7f, 0.15f, 0.2f, 1.0f}));
-            art.DrawLine({952, 232}, {992, 272}, 9, glm::vec4(1.0f));
-            art.DrawLine({952, 272}, {992, 232}, 9, glm::vec4(1.0f));
-
-            // A gold coin with a star, and the pill the money counter sits in.
-            const glm::vec2 coinAt{972, 372};
-            art.FillCircle(coinAt, 44,
-                           Engine::Paint::Radial(coinAt + glm::vec2(-12, 14), 60, {1.0f, 0.93f, 0.55f, 1.0f},
-                                                 {0.85f, 0.55f, 0.08f, 1.0f}));
-            art.StrokeCircle(coinAt, 36, 4, glm::vec4(0.75f, 0.45f, 0.05f, 1.0f));
-            std::vector<glm::vec2> star;
-            for (int k = 0; k < 10; ++k) {
-                const float angle = kPi * 0.5f + kPi * 0.2f * static_cast<float>(k);
-                const float r = k % 2 == 0 ? 22.0f : 9.0f;
-                star.push_back(coinAt + r * glm::vec2(std::cos(angle), std::sin(angle)));
-            }
-            art.FillPolygon(star, glm::vec4(1.0f, 0.98f, 0.8f, 1.0f));
-            art.FillRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59,
-                                glm::vec4(0.05f, 0.05f, 0.16f, 0.78f));
-            art.StrokeRoundedRect({pillCell.x + 6, pillCell.y + 6, pillCell.width - 12, pillCell.height - 12}, 59, 4,
-                                  glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
-
-            DrawHand(art, handCells[0], false);
-            DrawHand(art, handCells[1], true);
-            return art.ToTexture("MenuArt2");
-        }();
+        const Engine::Texture& drawn = HeaderSheet();
 
         const Engine::Texture& texture = CopySheet(assets, drawn);
-        out.handUp = &assets.sprites.emplace_back(&texture, handCells[0], "HandUp");
-        out.handDown = &assets.sprites.emplace_back(&texture, handCells[1], "HandDown");
-        out.coin = &assets.sprites.emplace_back(&texture, coinCell, "Coin");
-        out.moneyPanel = &assets.sprites.emplace_back(&texture, pillCell, "MoneyPanel");
-        out.topBar = &assets.sprites.emplace_back(&texture, barCell, "TopBar");
-        out.menuButton = &assets.sprites.emplace_back(&texture, menuCell, "MenuButton");
-        out.windowPanel = &assets.sprites.emplace_back(&texture, windowCell, "WindowPanel");
-        out.closeButton = &assets.sprites.emplace_back(&texture, closeCell, "CloseButton");
+        out.handUp = &assets.sprites.emplace_back(&texture, kHandCells[0], "HandUp");
+        out.handDown = &assets.sprites.emplace_back(&texture, kHandCells[1], "HandDown");
+        out.coin = &assets.sprites.emplace_back(&texture, kCoinCell, "Coin");
+        out.moneyPanel = &assets.sprites.emplace_back(&texture, kPillCell, "MoneyPanel");
+        out.topBar = &assets.sprites.emplace_back(&texture, kBarCell, "TopBar");
+        out.menuButton = &assets.sprites.emplace_back(&texture, kMenuCell, "MenuButton");
+        out.windowPanel = &assets.sprites.emplace_back(&texture, kWindowCell, "WindowPanel");
+        out.closeButton = &assets.sprites.emplace_back(&texture, kCloseCell, "CloseButton");
     }
     return out;
 }

@@ -42,6 +42,9 @@ struct UiArt {
 inline constexpr glm::vec2 kHandTip{0.34f, 0.95f};
 
 UiArt DrawUiArt(ContentAssets& assets);
+// Draws the process's menu sheets, which DrawUiArt otherwise draws on first use.
+// They touch nothing else, so a front end may draw them early on a thread of its own.
+void DrawMenuSheets();
 
 // Palette of the menus.
 inline constexpr glm::vec4 kCream{1.0f, 0.91f, 0.70f, 1.0f};
