@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +80,7 @@ Inspection Failure(sqlite3* db, int code) {
     return {IsDamage(code) ? Verdict::DAMAGED : Verdict::FAILED, sqlite3_errmsg(db)};
 }
 
-Inspection Inspect(sqlite3* db) {
+Inspection Inspect(sqlite3* db, const std::string& path) {
     sqlite3_stmt* statement = nullptr;
     // integrity_check, not quick_check: only it compares the key index with the table, and a file
     // whose index has gone bad passes quick_check yet fails lookups by key. A store is small enough
@@ -115,6 +116,10 @@ Inspection Inspect(sqlite3* db) {
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) return Failure(db, code);
+    // A header that claims a newer write format opens read-only whatever the file's permissions: a
+    // file we may write but SQLite will not is as unusable as a damaged one, as every save would fail.
+    if (sqlite3_db_readonly(db, "main") == 1 && access(path.c_str(), W_OK) == 0)
+        return {Verdict::DAMAGED, "a file format this store can read but not write"};
     if (entries == 0) return {Verdict::FRESH, ""};
     if (!ourTable) return {Verdict::DAMAGED, "no preference table of ours"};
     if (!stranger.empty()) return {Verdict::DAMAGED, "unexpected " + stranger};
@@ -218,7 +223,7 @@ sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh) {
     if (!PlainlyNotSqlite(path)) {
         db = OpenConnection(path, error);
         if (!db) return nullptr;
-        inspection = Inspect(db);
+        inspection = Inspect(db, path);
     }
     if (inspection.verdict == Verdict::DAMAGED) {
         sqlite3_close(db);
@@ -231,7 +236,7 @@ sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh) {
                    " and started an empty store");
         db = OpenConnection(path, error);
         if (!db) return nullptr;
-        inspection = Inspect(db);
+        inspection = Inspect(db, path);
     }
     if (inspection.verdict != Verdict::SOUND && inspection.verdict != Verdict::FRESH) {
         *error = inspection.detail;
