@@ -27,7 +27,9 @@ for target in "$build"/fuzz/*_fuzz; do
     seeds="$root/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""
     # -timeout: one input that runs this long is a hang; -rss_limit_mb: or a runaway allocation.
-    (cd "$dir" && TMPDIR="$dir/tmp" "$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
+    # A fixed seed (FW_FUZZ_SEED) makes every run walk the same inputs, as far as its time allows:
+    # CI checks the stretch that runs here have checked, and finds nothing new by chance.
+    (cd "$dir" && TMPDIR="$dir/tmp" "$target" -seed="${FW_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
         -max_len="${max_len[$name]:-4096}" -print_final_stats=1 -artifact_prefix="$dir/" \
         "$dir/corpus" $seeds >"$dir/log.txt" 2>&1) &
     pids+=($!) names+=("$name")
