@@ -27,6 +27,7 @@
 #include "game/menus/StageAreaScreen.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/PointerDriver.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -35,17 +36,7 @@ using Tamber::Audio::AudioManager;
 using Tamber::Save::SaveManager;
 using Tamber::UI::UIManager;
 
-class RecordingLauncher : public Engine::LinkLauncher {
-public:
-    explicit RecordingLauncher(std::vector<std::string>& into) : opened(into) {}
-    bool Launch(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& opened;
-};
+using TestSupport::RecordingLauncher;
 
 // The authored game on a save store in a temporary folder, so a test can quit
 // and start it again; played through the pointer.

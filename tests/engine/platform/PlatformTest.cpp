@@ -9,23 +9,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
 
 using Engine::Platform;
 
-class RecordingLauncher : public Engine::LinkLauncher {
-public:
-    explicit RecordingLauncher(std::vector<std::string>& sink) : opened(sink) {}
-    bool Launch(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& opened;
-};
+using TestSupport::RecordingLauncher;
 
 TEST(Platform, OpensOnlyHttpAndHttpsAddresses) {
     struct Case {

@@ -22,6 +22,7 @@
 #include "game/menus/StartScreen.h"
 #include "tests/framework/currency/Wallet.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/RecordingLauncher.h"
 
 namespace {
 
@@ -31,18 +32,7 @@ using Fireworks::ShadowSetting;
 using MenusTests::AudioManager;
 using Tamber::Save::SaveManager;
 
-// Keeps every address it is handed instead of starting a browser.
-class RecordingLauncher : public Engine::LinkLauncher {
-public:
-    explicit RecordingLauncher(std::vector<std::string>& into) : opened(into) {}
-    bool Launch(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& opened;
-};
+using TestSupport::RecordingLauncher;
 
 // The main light, a ShadowSetting for it and a settings window (inactive
 // until Open) with all six buttons in a row and its three icons.
