@@ -118,12 +118,17 @@ TEST(KillTest, AKilledGameRestartsWithAStateItHadReached) {
         }
         close(fds[1]);
         ASSERT_GT(pid, 0);
+        // The clock starts once the game is up (its first frame announced), however slow the machine.
+        std::vector<std::string> announced;
+        if (std::uint32_t size = 0; ReadAll(fds[0], &size, sizeof size)) {
+            std::string state(size, '\0');
+            if (ReadAll(fds[0], state.data(), size)) announced.push_back(std::move(state));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
-        std::vector<std::string> announced;
         for (std::uint32_t size = 0; ReadAll(fds[0], &size, sizeof size);) {
             std::string state(size, '\0');
             if (!ReadAll(fds[0], state.data(), size)) break;
