@@ -35,4 +35,4 @@ shift 4
 install_missing
 cmake -S "$root" -B "$build_dir" -G Ninja \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${FW_JOBS:-$(nproc)}"

@@ -5,11 +5,12 @@
 # LeakSanitizer (preset "asan"), runs the suite again there, and gives each
 # fuzz target a short run.
 #   FW_FUZZ_SECONDS   seconds per fuzz target (default 20; 0 skips fuzzing)
+#   FW_JOBS           parallel build and test jobs (default: every core)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-jobs=$(nproc)
+jobs=${FW_JOBS:-$(nproc)}
 for compiler in gcc clang; do
     case $compiler in
         gcc) cc=gcc-12 cxx=g++-12 ;;
