@@ -44,9 +44,20 @@ float Camera::Aspect() const {
     return static_cast<float>(platform.ScreenWidth()) / static_cast<float>(platform.ScreenHeight());
 }
 
-Camera::Lens Camera::UsableLens() const {
+float Camera::EffectiveFieldOfView() const {
     // Scene data may hold nonsense; a degenerate lens would turn every projection into inf or NaN.
     const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
+    const float aspect = Aspect();
+    if (!(referenceAspect > 0.0f) || !std::isfinite(referenceAspect) || !(aspect > 0.0f) || !std::isfinite(aspect))
+        return fov;
+    const float fit = std::isfinite(widerFit) ? std::clamp(widerFit, 0.0f, 1.0f) : 0.5f;
+    const float ratio = referenceAspect / aspect;
+    const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * (ratio > 1.0f ? ratio : std::pow(ratio, fit));
+    return std::clamp(glm::degrees(2.0f * std::atan(tanHalf)), 0.01f, 179.0f);
+}
+
+Camera::Lens Camera::UsableLens() const {
+    const float fov = EffectiveFieldOfView();
     const float nearPlane = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-4f) : 0.3f;
     const float farPlane =
         std::isfinite(farClipPlane) ? std::max(farClipPlane, nearPlane * 1.001f + 1e-4f) : nearPlane + 1000.0f;

@@ -32,6 +32,12 @@ public:
     float farClipPlane = 1000.0f;                          // world units; used at least a little beyond the near plane
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // RGBA 0..1, what the renderer clears to
     bool isMain = false;                                   // picked by Main before cameras without the flag
+    // The screen shape (width over height) fieldOfView is authored for; 0 (the default) keeps
+    // fieldOfView vertical on every screen. When set, a narrower screen keeps the authored
+    // width in view (the vertical field grows), and a wider one narrows the vertical field
+    // by (referenceAspect / aspect) ^ widerFit: 0 keeps it, 1 keeps the authored width.
+    float referenceAspect = 0.0f;
+    float widerFit = 0.5f;  // used within [0, 1]
 
     // The main camera: the first active-and-enabled Camera flagged isMain,
     // else the first active-and-enabled one (depth first, roots in order);
@@ -43,6 +49,8 @@ public:
 
     // Screen width over height.
     float Aspect() const;
+    // The vertical field of view in degrees the lens uses on this screen (see referenceAspect).
+    float EffectiveFieldOfView() const;
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -26,11 +27,23 @@ void Collect(const GameObject& go, bool includeInactive, std::vector<Graphic*>& 
 
 float Canvas::ScaleFactor() const {
     const glm::vec2 screen = ScreenSize();
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const glm::vec2 reference = OrientedReference();
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    if (scaleMode == EnScaleMode::EXPAND) return std::min(screen.x / reference.x, screen.y / reference.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    const float byWidth = std::log2(screen.x / referenceResolution.x);
-    const float byHeight = std::log2(screen.y / referenceResolution.y);
+    const float byWidth = std::log2(screen.x / reference.x);
+    const float byHeight = std::log2(screen.y / reference.y);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+glm::vec2 Canvas::OrientedReference() const {
+    const bool turned = followOrientation && IsLandscape() != (referenceResolution.x > referenceResolution.y);
+    return turned ? glm::vec2(referenceResolution.y, referenceResolution.x) : referenceResolution;
+}
+
+bool Canvas::IsLandscape() const {
+    const glm::vec2 screen = ScreenSize();
+    return screen.x > screen.y;
 }
 
 glm::vec2 Canvas::ScreenSize() const {
@@ -44,6 +57,12 @@ void Canvas::RefreshLayout() {
     laidOutScreen = ScreenSize();
     laidOutReference = referenceResolution;
     laidOutMatch = matchWidthOrHeight;
+    laidOutMode = scaleMode;
+    laidOutOrientation = followOrientation;
+    // Layouts that differ by orientation go on first, so the pass below places them.
+    const bool landscape = IsLandscape();
+    for (OrientationLayout* layout : GetGameObject().GetComponentsInChildren<OrientationLayout>(true))
+        layout->Apply(landscape);
     if (RectTransform* root = Root()) root->RefreshLayout();
 }
 
@@ -66,7 +85,8 @@ void Canvas::OnEnable() {
 
 // A whole-tree layout costs in proportion to the UI; only a new screen or scaling needs one.
 void Canvas::LateUpdate() {
-    if (ScreenSize() != laidOutScreen || referenceResolution != laidOutReference || matchWidthOrHeight != laidOutMatch)
+    if (ScreenSize() != laidOutScreen || referenceResolution != laidOutReference ||
+        matchWidthOrHeight != laidOutMatch || scaleMode != laidOutMode || followOrientation != laidOutOrientation)
         RefreshLayout();
 }
 

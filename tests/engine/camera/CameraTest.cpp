@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/trigonometric.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/platform/Platform.h"
@@ -145,6 +146,39 @@ TEST_F(CameraTest, MainPrefersTheFlaggedLiveCameraThenTheFirstLiveOne) {
     EXPECT_EQ(Camera::Main(*scene), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(*scene), nullptr);
+}
+
+struct FramingCase {
+    int width, height;
+    float widerFit;
+    float edgeX;  // where a point at the edge of the authored width lands, in pixels
+};
+
+TEST_F(CameraTest, AReferenceAspectKeepsTheAuthoredWidthOnTallerScreensAndMovesInOnWiderOnes) {
+    Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 0});
+    camera.fieldOfView = 55.0f;
+    constexpr float kReference = 1080.0f / 1920.0f;
+    const float halfWidth = std::tan(glm::radians(55.0f) * 0.5f) * kReference;  // at depth 1
+    const float wideHalf = std::tan(glm::radians(55.0f) * 0.5f) * 16.0f / 9.0f;
+    const FramingCase cases[] = {
+        {1080, 1920, 0.5f, 1080.0f},  // the authored shape
+        {1080, 2400, 0.5f, 1080.0f},  // a tall phone: the width stays in view, edge to edge
+        {1440, 1920, 0.5f,
+         720.0f + 720.0f * halfWidth / (std::tan(glm::radians(55.0f) * 0.5f) * 0.75f * std::sqrt(kReference / 0.75f))},
+        {1920, 1080, 0.0f, 960.0f + 960.0f * halfWidth / wideHalf},  // vertical field kept
+        {1920, 1080, 1.0f, 1920.0f},                                 // authored width kept
+        {1920, 1080, 0.5f, 960.0f + 960.0f * halfWidth / (wideHalf * std::sqrt(kReference * 9.0f / 16.0f))},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fit " << c.widerFit);
+        scene->GetPlatform().SetScreenSize(c.width, c.height);
+        camera.referenceAspect = kReference;
+        camera.widerFit = c.widerFit;
+        EXPECT_NEAR(camera.WorldToScreenPoint({halfWidth, 0, 1}).x, c.edgeX, 0.5f);
+        // Off, the field stays vertical whatever the screen.
+        camera.referenceAspect = 0.0f;
+        EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 55.0f);
+    }
 }
 
 }  // namespace

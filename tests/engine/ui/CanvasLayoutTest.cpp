@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/OrientationLayout.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -176,6 +177,55 @@ TEST_F(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_TRUE(Near(item.WorldRect(), before));
     StepFrames(1);
     EXPECT_TRUE(Near(item.WorldRect(), before));
+}
+
+struct ExpandCase {
+    int width, height;
+    bool follow;
+    glm::vec2 units;  // the canvas in units
+};
+
+TEST_F(CanvasLayoutTest, ExpandFitsTheWholeReferenceAndCanTurnItToALandscapeScreen) {
+    canvas.scaleMode = Engine::Canvas::EnScaleMode::EXPAND;
+    const ExpandCase cases[] = {
+        {1080, 2400, false, {1080, 2400}},  // tall phone: by the width, taller in units
+        {540, 1200, false, {1080, 2400}},
+        {1536, 2048, false, {1440, 1920}},                         // 4:3: by the height, wider in units
+        {1920, 1080, false, {1920.0f * 1920.0f / 1080.0f, 1920}},  // landscape against the portrait reference
+        {1920, 1080, true, {1920, 1080}},                          // ... and against it turned on its side
+        {2400, 1080, true, {2400, 1080}},
+        {1080, 1920, true, {1080, 1920}},  // portrait screens never turn it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.follow ? " turned" : ""));
+        SetScreen(c.width, c.height);
+        canvas.followOrientation = c.follow;
+        StepFrames(1);
+        EXPECT_NEAR(root.Size().x, c.units.x, 0.5f);
+        EXPECT_NEAR(root.Size().y, c.units.y, 0.5f);
+        EXPECT_TRUE(Near(root.WorldRect(), {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}));
+    }
+}
+
+TEST_F(CanvasLayoutTest, OrientationLayoutsSwapWithTheScreenInactiveObjectsIncluded) {
+    canvas.scaleMode = Engine::Canvas::EnScaleMode::EXPAND;
+    canvas.followOrientation = true;
+    RectTransform& screen = Box("screen", {0, 0, 0, 0});
+    screen.SetAnchors({0, 0}, {1, 1});
+    RectTransform& button = Box("button", {0, 0, 200, 100}, &screen);
+    auto& layout = button.GetGameObject().AddComponent<Engine::OrientationLayout>();
+    layout.portrait = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {300, 150}};
+    layout.landscape = {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {250, 130}};
+    screen.GetGameObject().SetActive(false);  // a screen not shown yet is laid out as well
+    SetScreen(540, 960);
+    StepFrames(1);
+    EXPECT_TRUE(Near(button.WorldRect(), {195, 20, 150, 75}));
+    SetScreen(1920, 1080);
+    StepFrames(1);
+    EXPECT_TRUE(Near(button.WorldRect(), {1650, 20, 250, 130}));
+    SetScreen(1080, 1920);
+    StepFrames(1);
+    EXPECT_TRUE(Near(button.WorldRect(), {390, 40, 300, 150}));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "engine/ui/OrientationLayout.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+RectLayout RectLayout::Of(const RectTransform& rect) {
+    return {rect.AnchorMin(), rect.AnchorMax(), rect.Pivot(), rect.AnchoredPosition(), rect.SizeDelta()};
+}
+
+void RectLayout::ApplyTo(RectTransform& rect) const {
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(sizeDelta);
+    rect.SetAnchoredPosition(anchoredPosition);
+}
+
+void OrientationLayout::Apply(bool isLandscape) {
+    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) (isLandscape ? landscape : portrait).ApplyTo(*rect);
+}
+
+}  // namespace Engine
