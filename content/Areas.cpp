@@ -604,6 +604,8 @@ void BuildAreas(Engine::Scene& scene, ContentAssets& assets, const UiArt& art, T
         const float x = (static_cast<float>(i) - 1.0f) * 345.0f;
         Engine::RectTransform& card =
             UiBox(scene, "Area" + std::to_string(i), holder, {0.5f, 0.0f}, {0.5f, 0.0f}, {330, 470}, {x, 290});
+        // Landscape: the cards in a row from the lower left, the storage button to their right.
+        Landscape(card, {0.0f, 0.0f}, {0.0f, 0.0f}, {330, 470}, {24.0f + 345.0f * static_cast<float>(i), 24});
         card.GetGameObject().AddComponent<Engine::Image>().sprite = areaArt.card;
         Engine::RectTransform& preview =
             UiBox(scene, "Preview", card, {0.5f, 1.0f}, {0.5f, 1.0f}, {300, 200}, {0, -15});
@@ -630,6 +632,7 @@ void BuildAreas(Engine::Scene& scene, ContentAssets& assets, const UiArt& art, T
 
     Engine::RectTransform& storage =
         UiBox(scene, "ButtonStorage", holder, {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 110});
+    Landscape(storage, {1.0f, 0.0f}, {1.0f, 0.0f}, {560, 150}, {-24, 40});
     screen.buttonStorage = &SpriteButton(scene, storage, art.menuButton, "Storage", 60);
 }
 

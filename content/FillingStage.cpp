@@ -196,12 +196,16 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
     Engine::Transform* safe = screen.Find("SafeArea");
     Engine::Transform& top = safe ? *safe : screen;
     Engine::RectTransform& views = UiBox(scene, "StepViews", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 180}, {0, -350});
+    // Landscape: a side panel on the right, clear of the cups in the middle of the view.
+    Landscape(views, {1.0f, 1.0f}, {1.0f, 1.0f}, {800, 180}, {-24, -170});
     auto& row = views.GetGameObject().AddComponent<Engine::HorizontalLayout>();
     row.spacing = 24;
     Engine::RectTransform& titleBox = UiBox(scene, "StepName", top, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 90}, {0, -545});
+    Landscape(titleBox, {1.0f, 1.0f}, {1.0f, 1.0f}, {800, 90}, {-24, -360});
     Engine::Text& title = Label(scene, "Text", titleBox, "", 58, kCream);
     Engine::RectTransform& next =
         UiBox(scene, "ButtonContinue", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    Landscape(next, {1.0f, 0.0f}, {1.0f, 0.0f}, {500, 150}, {-24, 100});
     Engine::Button& continueButton = SpriteButton(
         scene, next, parts.menuButton->GetGameObject().GetComponent<Engine::Image>()->sprite, "Continue", 60);
 

@@ -145,9 +145,12 @@ UIViewData& View(Engine::Scene& scene, Engine::Transform& root, const std::strin
 UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiArt& art, const std::string& name,
                         const std::string& title, Screens& screens) {
     UIViewData& view = View(scene, root, name);
+    // The whole screen keeps inside the safe area, so its strip stays out of a home-gesture band too.
+    view.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", view.GetTransform());
-    safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
     Engine::RectTransform& bar = UiBox(scene, "TitleBar", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1040, 180}, {0, -150});
+    // Landscape: in the top-left corner, beside the money counter.
+    Landscape(bar, {0.0f, 1.0f}, {0.0f, 1.0f}, {1040, 160}, {24, -14});
     bar.GetGameObject().AddComponent<Engine::Image>().sprite = art.topBar;
     Engine::Text& heading = Label(scene, "Title", bar, title, 64, kCream);
     heading.GetRectTransform()->SetOffsetMin({300, 0});
@@ -160,6 +163,8 @@ UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiA
 Engine::Button& ContinueButton(Engine::Scene& scene, UIViewData& screen, const UiArt& art) {
     Engine::RectTransform& next =
         UiBox(scene, "ButtonContinue", screen.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    // Landscape: in the side panel right of the strip.
+    Landscape(next, {1.0f, 0.0f}, {1.0f, 0.0f}, {500, 150}, {-24, 100});
     return SpriteButton(scene, next, art.menuButton, "Continue", 60);
 }
 
@@ -230,7 +235,11 @@ void BuildWallet(Engine::Scene& scene, Tamber::Currency::CurrencyAnimation* coin
 Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     const UiArt art = DrawUiArt(assets);
     Engine::GameObject& canvasObject = scene.CreateObject<Engine::RectTransform>("Canvas");
-    canvasObject.AddComponent<Engine::Canvas>();
+    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    // The whole 1080 x 1920 frame fits every screen: tall phones scale by width, and a
+    // landscape screen lays out on the frame turned on its side (its own layouts, UiKit's Landscape).
+    canvas.scaleMode = Engine::Canvas::EnScaleMode::EXPAND;
+    canvas.followOrientation = true;
     canvasObject.AddComponent<Engine::FadeGroup>();
     canvasObject.AddComponent<Tamber::UI::UIDefaultAnimation>();
     auto& ui = canvasObject.AddComponent<UIManager>();
@@ -315,6 +324,9 @@ void BuildGameScene(Engine::Scene& scene) {
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 400.0f;  // the launch site and its sky are far from the workshop
+    // The views are framed for the portrait reference: a taller phone keeps their width, a wide screen moves in.
+    camera.referenceAspect = 1080.0f / 1920.0f;
+    camera.widerFit = 0.35f;
     cameraObject.AddComponent<Engine::AudioListener>();
     auto& brain = cameraObject.AddComponent<Engine::CameraBrain>();
     brain.SetDefaultBlend({Engine::EnCameraBlendStyle::EASE_IN_OUT, 0.8f});
@@ -378,7 +390,10 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.buttonMenu = screens.tubeMenu;
     // From the strip's first cell up onto the table, until the first tube has been put there.
     tubeScreen.tutorialHand = &BuildTutorialHand(scene, screens.tube->GetTransform(), screens.art, "TutorialSelectTube",
-                                                 {130, 180}, {540, 1000});
+                                                 {-410, 180}, {0, 1000}, {0.5f, 0.0f});
+    // Landscape: the strip starts at the left edge and the table is lower.
+    Landscape(*tubeScreen.tutorialHand->firstPoint, {0.0f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {154, 174});
+    Landscape(*tubeScreen.tutorialHand->lastPoint, {0.5f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {0, 640});
     // A return to the menu clears the table.
     manager.selectTube->componentsForReset.push_back(&tubeStrip);
 

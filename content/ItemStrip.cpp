@@ -77,7 +77,11 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
                                 StagesManager& stages, Engine::Transform& finishPosition) {
     const StripArt art = DrawStripArt(assets);
 
-    Engine::RectTransform& strip = UiBox(scene, "Strip", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 300}, {0, 30});
+    // As wide as the screen's safe area, however wide that is.
+    Engine::RectTransform& strip = UiBox(scene, "Strip", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 300}, {0, 30});
+    strip.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    // Landscape: along the bottom from the left, up to the side panel that keeps the buttons on the right.
+    Landscape(strip, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {-572, 300}, {24, 24});
     Picture(strip, art.strip, true);
     strip.GetGameObject().AddComponent<Engine::RectMask>();
     auto& trigger = strip.GetGameObject().AddComponent<Engine::EventTrigger>();
@@ -92,6 +96,7 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
 
     // Above the strip: where a dragged item is let go to be used.
     Engine::RectTransform& zone = UiBox(scene, "DropZone", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 1200}, {0, 360});
+    Landscape(zone, {0.5f, 0.0f}, {0.5f, 0.0f}, {1920, 540}, {0, 340});
     Picture(zone, art.clear, true);
     auto& finishTrigger = zone.GetGameObject().AddComponent<ItemFinishTrigger>();
     // Beneath the screen's buttons, which must stay tappable over it.
@@ -116,13 +121,14 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
             Picture(ring, cellArt.ring);
             view.selectionIndicator = &ring.GetGameObject();
             ring.GetGameObject().SetActive(false);  // only the item last put on the table wears it
-            Engine::RectTransform& ad = UiBox(s, "PriceAd", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {112, 56}, {0, 12});
+            // Badges big enough that their text reads on a phone.
+            Engine::RectTransform& ad = UiBox(s, "PriceAd", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
             Picture(ad, cellArt.badge);
-            Label(s, "Text", ad, "Unlock", 26, kCream);
+            Label(s, "Text", ad, "Unlock", 34, kCream);
             view.priceAdBackground = &ad.GetGameObject();
-            Engine::RectTransform& money = UiBox(s, "PriceMoney", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {112, 56}, {0, 12});
+            Engine::RectTransform& money = UiBox(s, "PriceMoney", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
             Picture(money, cellArt.badge);
-            view.moneyView = &Label(s, "Text", money, "0", 30, kCream);
+            view.moneyView = &Label(s, "Text", money, "0", 36, kCream);
             view.priceMoneyBackground = &money.GetGameObject();
             return go;
         });

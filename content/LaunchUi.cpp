@@ -171,6 +171,8 @@ void BuildLaunchScreen(Engine::Scene& scene, const LaunchArt& own, const LaunchP
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", root);
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
     Engine::RectTransform& rect = UiBox(scene, "ButtonLaunch", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {380, 380}, {0, 360});
+    // Landscape: at the lower right, the sky above the pad left clear.
+    Landscape(rect, {1.0f, 0.0f}, {0.5f, 0.5f}, {320, 320}, {-280, 330});
     rect.GetGameObject().AddComponent<Engine::Image>().sprite = own.launchButton;
     auto& button = rect.GetGameObject().AddComponent<Engine::Button>();
     Engine::RectTransform& caption = UiBox(scene, "Caption", rect, {0.5f, 0.0f}, {0.5f, 1.0f}, {500, 90}, {0, -10});
@@ -192,6 +194,8 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
 
     Engine::Image& ribbon = Picture(scene, "Ribbon", safe, own.ribbon, {0.5f, 1.0f}, {940, 188}, {0, -300});
+    // Landscape: the ribbon across the top, the reward below it on the left and the buttons in a column on the right.
+    Landscape(*ribbon.GetRectTransform(), {0.5f, 1.0f}, {0.5f, 0.5f}, {940, 188}, {-200, -140});
     ribbon.GetGameObject().AddComponent<PopIn>();
     Label(scene, "Title", ribbon.GetTransform(), "What a show!", 78, glm::vec4(1.0f))
         .GetRectTransform()
@@ -199,9 +203,11 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
 
     auto& finish = parts.finishScreen->GetGameObject().AddComponent<FinishLaunchScreen>();
     Engine::Image& rays = Picture(scene, "LightRays", safe, own.rays, {0.5f, 0.5f}, {1100, 1100}, {0, 180});
+    Landscape(*rays.GetRectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 860}, {-300, -120});
     finish.lightView = &rays.GetTransform();
 
     Engine::RectTransform& reward = UiBox(scene, "Reward", safe, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 520}, {0, 180});
+    Landscape(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 520}, {-300, -120});
     reward.GetGameObject().AddComponent<PopIn>().delay = 0.1f;
     Engine::Image& coin = Picture(scene, "RewardIcon", reward, art.coin, {0.5f, 0.5f}, {260, 260}, {0, 70});
     Engine::RectTransform& amount =
@@ -219,6 +225,7 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     finish.rewardView = &amountText;
 
     Engine::RectTransform& ad = UiBox(scene, "ButtonAd", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {420, 170}, {0, 640});
+    Landscape(ad, {1.0f, 0.5f}, {0.5f, 0.5f}, {420, 170}, {-300, 110});
     ad.GetGameObject().AddComponent<PopIn>().delay = 0.25f;
     finish.buttonAd = &SpriteButton(scene, ad, own.greenPill, "", 0);
     Engine::RectTransform& x3 = UiFill(scene, "Multiplier", ad);
@@ -232,9 +239,11 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     finish.rewardMultiplierView = &x3Text;
 
     Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {400, 160}, {-225, 330});
+    Landscape(menu, {1.0f, 0.5f}, {0.5f, 0.5f}, {400, 160}, {-300, -100});
     finish.buttonMenu = &SpriteButton(scene, menu, art.menuButton, "Menu", 60);
     Engine::RectTransform& restart =
         UiBox(scene, "ButtonRestart", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {400, 160}, {225, 330});
+    Landscape(restart, {1.0f, 0.5f}, {0.5f, 0.5f}, {400, 160}, {-300, -290});
     finish.buttonRestart = &SpriteButton(scene, restart, own.bluePill, "Again", 60);
 
     finish.stagesManager = &stages;

@@ -142,7 +142,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 120}, {0, -24});
     Label(scene, "Text", heading, "Settings", 64, kCream);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {104, 104}, {-40, -40});
+        UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
     auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
     close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
 
@@ -186,10 +186,11 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
                            {"ButtonMoreGames", "More games", &settings.buttonMoreGames},
                            {"ButtonPrivacyPolicy", "Privacy", &settings.buttonPrivacyPolicy}};
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * 280.0f;
+        // Wide enough for "More games" at a size that reads.
+        const float x = (static_cast<float>(i) - 1.0f) * 284.0f;
         Engine::RectTransform& rect =
-            UiBox(scene, links[i].name, panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {266, 130}, {x, 40});
-        *links[i].button = &SpriteButton(scene, rect, art.menuButton, links[i].label, 40);
+            UiBox(scene, links[i].name, panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {276, 130}, {x, 40});
+        *links[i].button = &SpriteButton(scene, rect, art.menuButton, links[i].label, 36);
     }
     settings.storePagePrefix = kStorePagePrefix;
     settings.linkMoreGamesAndroid = kMoreGamesLink;

@@ -52,6 +52,8 @@ StartScreen& BuildStartScreen(Engine::Scene& scene, ContentAssets& assets, const
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", screen.GetTransform());
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
     Engine::RectTransform& title = UiBox(scene, "Title", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 260}, {0, -160});
+    // Landscape: the title and the ad button on the left, the three buttons in a column on the right.
+    Landscape(title, {0.0f, 1.0f}, {0.0f, 1.0f}, {1000, 260}, {40, -40});
     title.GetGameObject().AddComponent<Engine::Image>().sprite = art.titlePanel;
     Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
 
@@ -62,12 +64,14 @@ StartScreen& BuildStartScreen(Engine::Scene& scene, ContentAssets& assets, const
     for (int i = 0; i < 3; ++i) {
         Engine::RectTransform& rect = UiBox(scene, names[i], safe, {0.5f, 0.0f}, {0.5f, 0.0f}, {768, 192},
                                             {0, 120.0f + 210.0f * static_cast<float>(2 - i)});
+        Landscape(rect, {1.0f, 0.0f}, {1.0f, 0.0f}, {768, 192}, {-40, 60.0f + 210.0f * static_cast<float>(2 - i)});
         *slots[i] = &SpriteButton(scene, rect, art.primaryButtons[i], labels[i], 72, 150);
     }
 
     // Under the title on the left, clear of the money counter and the workbench.
     Engine::RectTransform& ad =
         UiBox(scene, "ButtonMoneyForAd", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {380, 140}, {40, -450});
+    Landscape(ad, {0.0f, 1.0f}, {0.0f, 1.0f}, {380, 140}, {40, -340});
     SpriteButton(scene, ad, DrawAdButton(assets), "", 0);
     Engine::RectTransform& coin = UiBox(scene, "AdCoin", ad, {0.0f, 0.5f}, {0.5f, 0.5f}, {70, 70}, {160, 4});
     auto& coinImage = coin.GetGameObject().AddComponent<Engine::Image>();

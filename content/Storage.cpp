@@ -1,7 +1,9 @@
 #include "content/Storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -9,8 +11,10 @@
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,11 +29,16 @@ namespace Fireworks::Content {
 
 namespace {
 
-// Keeps a UI rectangle over a point of the 3D world, as the main camera sees it.
+// Keeps a UI rectangle over a point of the 3D world, as the main camera sees it,
+// and its pop-up beside it: under it or over it, wherever the pop-up keeps
+// inside the safe area and off the screen's own controls, so it never covers
+// the firework it is about.
 class ScreenAnchor : public Engine::Component {
 public:
     Engine::Ref<Engine::Transform> target;
     glm::vec3 offset{0.0f};  // world units above the target
+    Engine::Ref<Engine::RectTransform> popUp;
+    std::vector<Engine::Ref<Engine::RectTransform>> avoid;  // the screen's controls the pop-up keeps off
 
     void LateUpdate() override {
         Engine::Camera* camera = Engine::Camera::Main(GetScene());
@@ -37,6 +46,35 @@ public:
         const glm::vec3 screen = camera->WorldToScreenPoint(target->Position() + offset);
         if (screen.z <= 0.0f) return;
         GetTransform().SetPosition({screen.x, screen.y, 0.0f});
+        if (popUp && popUp->GetGameObject().ActiveSelf()) PlacePopUp();
+    }
+
+private:
+    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+    void PlacePopUp() {
+        auto* own = dynamic_cast<Engine::RectTransform*>(&GetTransform());
+        const Engine::Canvas* canvas = own ? own->RootCanvas() : nullptr;
+        if (!canvas) return;
+        const float scale = canvas->ScaleFactor();
+        const Engine::Rect shelf = own->WorldRect();
+        const Engine::Rect safe = GetScene().GetPlatform().SafeArea();
+        const glm::vec2 size = popUp->Size() * scale;
+        const float gap = 8.0f * scale;
+        const float x = std::clamp(shelf.x + shelf.width * 0.5f - size.x * 0.5f, safe.x + gap,
+                                   std::max(safe.x + gap, safe.XMax() - gap - size.x));
+        const Engine::Rect below{x, shelf.y - gap - size.y, size.x, size.y};
+        const Engine::Rect above{x, shelf.YMax() + gap, size.x, size.y};
+        const auto fits = [&](const Engine::Rect& r) {
+            if (r.y < safe.y || r.YMax() > safe.YMax()) return false;
+            for (const Engine::Ref<Engine::RectTransform>& other : avoid)
+                if (other && other->GetGameObject().ActiveInHierarchy() && Overlap(other->WorldRect(), r)) return false;
+            return true;
+        };
+        const Engine::Rect chosen = fits(below) || !fits(above) ? below : above;
+        const glm::vec2 pivot = popUp->Pivot();
+        popUp->SetPosition({chosen.x + pivot.x * size.x, chosen.y + pivot.y * size.y, 0.0f});
     }
 };
 
@@ -80,9 +118,12 @@ StorageArt DrawStorageArt(ContentAssets& assets) {
 }
 
 ShelfView& BuildShelfView(Engine::Scene& scene, Engine::Transform& parent, Engine::Transform& spot, const UiArt& art,
-                          const StorageArt& own, int index) {
+                          const StorageArt& own, int index,
+                          const std::vector<Engine::Ref<Engine::RectTransform>>& avoid) {
     Engine::RectTransform& rect =
         UiBox(scene, "Shelf" + std::to_string(index), parent, {0.0f, 0.0f}, {0.5f, 0.5f}, {220, 250}, {-1000, -1000});
+    // Landscape shows the shelves smaller: the frames keep apart.
+    Landscape(rect, {0.0f, 0.0f}, {0.5f, 0.5f}, {196, 216}, {-1000, -1000});
     rect.GetGameObject().AddComponent<Engine::Image>().sprite = own.slot;
     rect.GetGameObject().AddComponent<Engine::Button>();
     auto& anchor = rect.GetGameObject().AddComponent<ScreenAnchor>();
@@ -90,17 +131,20 @@ ShelfView& BuildShelfView(Engine::Scene& scene, Engine::Transform& parent, Engin
     anchor.offset = {0.0f, 0.2f, 0.0f};
     auto& view = rect.GetGameObject().AddComponent<ShelfView>();
 
-    // The context buttons stay inside the shelf's own frame, clear of the neighbours'.
-    Engine::RectTransform& buttons = UiFill(scene, "ContextButtons", rect);
+    // The context buttons in a row beside the shelf (ScreenAnchor places it), thumb-sized.
+    Engine::RectTransform& buttons =
+        UiBox(scene, "ContextButtons", rect, {0.5f, 0.0f}, {0.5f, 1.0f}, {656, 160}, {0, -8});
     buttons.GetGameObject().AddComponent<Engine::Image>().sprite = own.panel;
     Engine::RectTransform& launch =
-        UiBox(scene, "ButtonLaunch", buttons, {0.5f, 0.5f}, {0.5f, 0.5f}, {196, 88}, {0, 28});
-    view.buttonLaunch = &SpriteButton(scene, launch, own.launch, "Launch", 40);
-    Engine::RectTransform& sell = UiBox(scene, "ButtonSell", buttons, {0.5f, 0.5f}, {0.5f, 0.5f}, {196, 88}, {0, -72});
-    view.buttonSell = &SpriteButton(scene, sell, own.sell, "Sell 100", 40);
+        UiBox(scene, "ButtonLaunch", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {236, 128}, {16, 0});
+    view.buttonLaunch = &SpriteButton(scene, launch, own.launch, "Launch", 44);
+    Engine::RectTransform& sell = UiBox(scene, "ButtonSell", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {236, 128}, {264, 0});
+    view.buttonSell = &SpriteButton(scene, sell, own.sell, "Sell 100", 44);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", buttons, {1.0f, 1.0f}, {0.5f, 0.5f}, {72, 72}, {-14, -14});
+        UiBox(scene, "ButtonClose", buttons, {1.0f, 0.5f}, {1.0f, 0.5f}, {128, 128}, {-16, 0});
     view.buttonClose = &SpriteButton(scene, close, art.closeButton, "", 0);
+    anchor.popUp = &buttons;
+    anchor.avoid = avoid;
     view.contextButtonsParent = &buttons;
     buttons.GetGameObject().SetActive(false);
     return view;
@@ -113,22 +157,30 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
     const StorageArt own = DrawStorageArt(assets);
     stage.stagesManager = &stages;
     Engine::Transform& screenRoot = parts.screen->GetTransform();
+    auto& screen = parts.screen->GetGameObject().AddComponent<StorageScreen>();
+    screen.stagesManager = &stages;
+    screen.buttonMenu = parts.menuButton;
+    Engine::RectTransform& area =
+        UiBox(scene, "ButtonArea", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {640, 170}, {0, 120});
+    Landscape(area, {1.0f, 0.0f}, {1.0f, 0.0f}, {440, 150}, {-24, 40});
+    screen.buttonArea = &SpriteButton(scene, area, art.menuButton, "Launch site", 56);
+
+    // A shelf's pop-up keeps off the title bar, the money counter and the launch-site button.
+    std::vector<Engine::Ref<Engine::RectTransform>> avoid{&area};
+    if (parts.menuButton)
+        if (auto* bar = dynamic_cast<Engine::RectTransform*>(parts.menuButton->GetTransform().Parent()))
+            avoid.emplace_back(bar);
+    if (Engine::GameObject* header = scene.Find("MoneyHeader"))
+        if (auto* panel = dynamic_cast<Engine::RectTransform*>(&header->GetTransform())) avoid.emplace_back(panel);
     // Behind the title bar and the buttons, so those stay on top of the shelves.
     Engine::RectTransform& shelves = UiFill(scene, "Shelves", screenRoot);
     shelves.SetSiblingIndex(0);
     for (std::size_t i = 0; i < parts.spots.size(); ++i) {
         StoragePlace place;
         place.parent = parts.spots[i];
-        place.shelfView = &BuildShelfView(scene, shelves, *parts.spots[i], art, own, static_cast<int>(i));
+        place.shelfView = &BuildShelfView(scene, shelves, *parts.spots[i], art, own, static_cast<int>(i), avoid);
         stage.storagePlaces.push_back(place);
     }
-
-    auto& screen = parts.screen->GetGameObject().AddComponent<StorageScreen>();
-    screen.stagesManager = &stages;
-    screen.buttonMenu = parts.menuButton;
-    Engine::RectTransform& area =
-        UiBox(scene, "ButtonArea", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {640, 170}, {0, 120});
-    screen.buttonArea = &SpriteButton(scene, area, art.menuButton, "Launch site", 60);
 
     Engine::Transform& window = parts.notPlaceWindow->GetTransform();
     Engine::RectTransform& panel = UiBox(scene, "Panel", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});

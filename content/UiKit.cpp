@@ -7,7 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/stages/TutorialHand.h"
@@ -236,6 +238,20 @@ Engine::RectTransform& UiBox(Engine::Scene& scene, const std::string& name, Engi
     return rect;
 }
 
+Engine::OrientationLayout& Landscape(Engine::RectTransform& rect, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
+                                     glm::vec2 position) {
+    return Landscape(rect, anchor, anchor, pivot, size, position);
+}
+
+Engine::OrientationLayout& Landscape(Engine::RectTransform& rect, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                     glm::vec2 pivot, glm::vec2 sizeDelta, glm::vec2 position) {
+    auto& layout = rect.GetGameObject().AddComponent<Engine::OrientationLayout>();
+    layout.portrait = Engine::RectLayout::Of(rect);
+    layout.landscape = {anchorMin, anchorMax, pivot, position, sizeDelta};
+    if (const Engine::Canvas* canvas = rect.RootCanvas()) layout.Apply(canvas->IsLandscape());
+    return layout;
+}
+
 Engine::RectTransform& UiFill(Engine::Scene& scene, const std::string& name, Engine::Transform& parent) {
     auto& rect =
         static_cast<Engine::RectTransform&>(scene.CreateObject<Engine::RectTransform>(name, &parent).GetTransform());
@@ -269,10 +285,10 @@ Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, 
 }
 
 TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
-                                const std::string& saveKey, glm::vec2 from, glm::vec2 to) {
-    Engine::RectTransform& first = UiBox(scene, "HandFrom", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, from);
-    Engine::RectTransform& last = UiBox(scene, "HandTo", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, to);
-    Engine::RectTransform& rect = UiBox(scene, "TutorialHand", parent, {0, 0}, kHandTip, {180, 262}, from);
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to, glm::vec2 anchor) {
+    Engine::RectTransform& first = UiBox(scene, "HandFrom", parent, anchor, {0.5f, 0.5f}, {1, 1}, from);
+    Engine::RectTransform& last = UiBox(scene, "HandTo", parent, anchor, {0.5f, 0.5f}, {1, 1}, to);
+    Engine::RectTransform& rect = UiBox(scene, "TutorialHand", parent, anchor, kHandTip, {180, 262}, from);
     auto& image = rect.GetGameObject().AddComponent<Engine::Image>();
     image.sprite = art.handUp;
     image.raycastTarget = false;  // the player's own finger goes through it

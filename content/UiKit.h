@@ -8,6 +8,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class OrientationLayout;
 class RectTransform;
 class Scene;
 class Sprite;
@@ -53,6 +54,13 @@ inline constexpr glm::vec4 kNight{0.05f, 0.05f, 0.16f, 1.0f};
 // A UI object under parent, placed by anchor, pivot, size and position (canvas units).
 Engine::RectTransform& UiBox(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, glm::vec2 anchor,
                              glm::vec2 pivot, glm::vec2 size, glm::vec2 position);
+// Gives rect a place of its own on landscape screens (anchor, pivot, size and position as
+// for UiBox); on portrait ones it keeps the place it has now.
+Engine::OrientationLayout& Landscape(Engine::RectTransform& rect, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
+                                     glm::vec2 position);
+// The same with the whole layout given, for rectangles that stretch.
+Engine::OrientationLayout& Landscape(Engine::RectTransform& rect, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                     glm::vec2 pivot, glm::vec2 sizeDelta, glm::vec2 position);
 // A UI object stretched over its parent.
 Engine::RectTransform& UiFill(Engine::Scene& scene, const std::string& name, Engine::Transform& parent);
 // A label filling its parent, centred; it lets taps through.
@@ -63,9 +71,10 @@ Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, 
                              const std::string& text, float textSize, float textLeftInset = 0.0f);
 
 // A tutorial hand over parent, drawn last so it shows over everything there,
-// that presses at `from` and drags to `to` (points in parent's space) until
-// the gesture stored under `saveKey` has been made once.
+// that presses at `from` and drags to `to` (points from `anchor` of parent,
+// its lower-left corner by default) until the gesture stored under `saveKey`
+// has been made once.
 TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
-                                const std::string& saveKey, glm::vec2 from, glm::vec2 to);
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to, glm::vec2 anchor = {0, 0});
 
 }  // namespace Fireworks::Content

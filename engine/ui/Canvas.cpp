@@ -62,7 +62,7 @@ void Canvas::RefreshLayout() {
     // Layouts that differ by orientation go on first, so the pass below places them.
     const bool landscape = IsLandscape();
     for (OrientationLayout* layout : GetGameObject().GetComponentsInChildren<OrientationLayout>(true))
-        layout->Apply(landscape);
+        layout->Follow(landscape);
     if (RectTransform* root = Root()) root->RefreshLayout();
 }
 

@@ -21,9 +21,10 @@ struct RectLayout {
 };
 
 // Gives its RectTransform one layout on portrait screens and another on
-// landscape ones. The canvas above puts the matching one on at each full
-// layout (when it is enabled and when the screen changes), inactive objects
-// included, so a screen shown later is already in place.
+// landscape ones. The canvas above puts the matching one on when it lays out
+// for an orientation this component has not been put in yet (inactive
+// objects included, so a screen shown later is already in place); between
+// turns of the screen, code and tweens may move the rectangle freely.
 class OrientationLayout : public Component {
 public:
     RectLayout portrait;
@@ -31,6 +32,11 @@ public:
 
     // Puts the layout for that orientation on the object's RectTransform; nothing on a plain Transform.
     void Apply(bool isLandscape);
+    // Apply, unless that orientation is the one last applied.
+    void Follow(bool isLandscape);
+
+private:
+    int applied = -1;  // the orientation last applied: 0 portrait, 1 landscape, -1 none yet
 };
 
 }  // namespace Engine

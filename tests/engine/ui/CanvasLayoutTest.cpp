@@ -226,6 +226,11 @@ TEST_F(CanvasLayoutTest, OrientationLayoutsSwapWithTheScreenInactiveObjectsInclu
     SetScreen(1080, 1920);
     StepFrames(1);
     EXPECT_TRUE(Near(button.WorldRect(), {390, 40, 300, 150}));
+    // Between turns, a move made by code stays through later layouts.
+    button.SetAnchoredPosition({0, 300});
+    SetScreen(1080, 2400);
+    StepFrames(1);
+    EXPECT_EQ(button.AnchoredPosition(), glm::vec2(0, 300));
 }
 
 }  // namespace
