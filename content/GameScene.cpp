@@ -390,10 +390,13 @@ void BuildGameScene(Engine::Scene& scene) {
     tubeScreen.buttonMenu = screens.tubeMenu;
     // From the strip's first cell up onto the table, until the first tube has been put there.
     tubeScreen.tutorialHand = &BuildTutorialHand(scene, screens.tube->GetTransform(), screens.art, "TutorialSelectTube",
-                                                 {-410, 180}, {0, 1000}, {0.5f, 0.0f});
-    // Landscape: the strip starts at the left edge and the table is lower.
+                                                 {130, 180}, {540, 1000});
+    // The strip starts at the left edge on any width; the table stays in the middle, lower in landscape.
+    Engine::RectTransform& handTo = *tubeScreen.tutorialHand->lastPoint;
+    handTo.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    handTo.SetAnchoredPosition({0, 1000});
     Landscape(*tubeScreen.tutorialHand->firstPoint, {0.0f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {154, 174});
-    Landscape(*tubeScreen.tutorialHand->lastPoint, {0.5f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {0, 640});
+    Landscape(handTo, {0.5f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {0, 640});
     // A return to the menu clears the table.
     manager.selectTube->componentsForReset.push_back(&tubeStrip);
 

@@ -285,10 +285,10 @@ Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, 
 }
 
 TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
-                                const std::string& saveKey, glm::vec2 from, glm::vec2 to, glm::vec2 anchor) {
-    Engine::RectTransform& first = UiBox(scene, "HandFrom", parent, anchor, {0.5f, 0.5f}, {1, 1}, from);
-    Engine::RectTransform& last = UiBox(scene, "HandTo", parent, anchor, {0.5f, 0.5f}, {1, 1}, to);
-    Engine::RectTransform& rect = UiBox(scene, "TutorialHand", parent, anchor, kHandTip, {180, 262}, from);
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to) {
+    Engine::RectTransform& first = UiBox(scene, "HandFrom", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, from);
+    Engine::RectTransform& last = UiBox(scene, "HandTo", parent, {0, 0}, {0.5f, 0.5f}, {1, 1}, to);
+    Engine::RectTransform& rect = UiBox(scene, "TutorialHand", parent, {0, 0}, kHandTip, {180, 262}, from);
     auto& image = rect.GetGameObject().AddComponent<Engine::Image>();
     image.sprite = art.handUp;
     image.raycastTarget = false;  // the player's own finger goes through it

@@ -71,10 +71,9 @@ Engine::Button& SpriteButton(Engine::Scene& scene, Engine::RectTransform& rect, 
                              const std::string& text, float textSize, float textLeftInset = 0.0f);
 
 // A tutorial hand over parent, drawn last so it shows over everything there,
-// that presses at `from` and drags to `to` (points from `anchor` of parent,
-// its lower-left corner by default) until the gesture stored under `saveKey`
-// has been made once.
+// that presses at `from` and drags to `to` (points in parent's space) until
+// the gesture stored under `saveKey` has been made once.
 TutorialHand& BuildTutorialHand(Engine::Scene& scene, Engine::Transform& parent, const UiArt& art,
-                                const std::string& saveKey, glm::vec2 from, glm::vec2 to, glm::vec2 anchor = {0, 0});
+                                const std::string& saveKey, glm::vec2 from, glm::vec2 to);
 
 }  // namespace Fireworks::Content
