@@ -40,6 +40,20 @@ glm::vec3 SaveManager::GetKey(std::string_view _key, const glm::vec3& _defaultVa
             store.GetFloat(stored + "Z", _defaultValue.z)};
 }
 
+Engine::PreferenceStore::ReadStatus SaveManager::ReadKey(std::string_view _key, int& _value) {
+    return StoreOf().ReadInt(Stored(_key), _value);
+}
+
+Engine::PreferenceStore::ReadStatus SaveManager::ReadKey(std::string_view _key, std::string& _value) {
+    return StoreOf().ReadString(Stored(_key), _value);
+}
+
+void SaveManager::ReportDamage(std::string_view _key, std::string_view _what) {
+    const std::string copy = StoreOf().KeepDamagedCopy();
+    Engine::Log::Debug("Saves: " + Stored(_key) + ": " + std::string(_what) +
+                       (copy.empty() ? std::string() : "; the store as it was is kept in " + copy));
+}
+
 bool SaveManager::HasKey(std::string_view _key) { return StoreOf().HasKey(Stored(_key)); }
 
 void SaveManager::DeleteKey(std::string_view _key) { StoreOf().DeleteKey(Stored(_key)); }

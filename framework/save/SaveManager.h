@@ -81,6 +81,16 @@ public:
     // Each component falls back on its own to the default's.
     static glm::vec3 GetKey(std::string_view _key, const glm::vec3& _defaultValue);
 
+    // Reads that tell "absent" (ABSENT, _value untouched) from "present but unreadable"
+    // (UNREADABLE: another kind or a damaged value, _value untouched), for values whose loss
+    // matters; the caller reports UNREADABLE with ReportDamage.
+    static Engine::PreferenceStore::ReadStatus ReadKey(std::string_view _key, int& _value);
+    static Engine::PreferenceStore::ReadStatus ReadKey(std::string_view _key, std::string& _value);
+    // Bad stored data under prefix + _key: logs one line that names the key, what is wrong and what
+    // the game does instead, and has the store keep a copy of itself as it stands (once per store),
+    // so the original can be recovered whatever the game writes there later.
+    static void ReportDamage(std::string_view _key, std::string_view _what);
+
     static bool HasKey(std::string_view _key);
     // Removes prefix + key; not affected by isBanSave.
     static void DeleteKey(std::string_view _key);
