@@ -13,14 +13,14 @@ namespace Fireworks::Content {
 void BuildSaveNotice(Engine::Scene& scene, Engine::Transform& canvasRoot, const UiArt& art) {
     Engine::RectTransform& safe = UiFill(scene, "SaveNotice", canvasRoot);
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-    // Below the title bars and the money counter, where it hides nothing that is tapped.
+    // Above the title bars, beside the money counter: the one band every screen leaves free.
     Engine::RectTransform& panel =
-        UiBox(scene, "SaveNoticePanel", safe, {0.5f, 1.0f}, {0.5f, 1.0f}, {760, 84}, {0, -262});
+        UiBox(scene, "SaveNoticePanel", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {680, 96}, {16, -30});
     auto& back = panel.GetGameObject().AddComponent<Engine::Image>();
     back.sprite = art.white;
     back.SetColor({0.55f, 0.08f, 0.06f, 0.88f});
     back.raycastTarget = false;
-    Label(scene, "SaveNoticeText", panel, "Can't save right now - retrying", 40, kCream);
+    Label(scene, "SaveNoticeText", panel, "Can't save right now - retrying", 36, kCream);
     panel.GetGameObject().SetActive(false);
     safe.GetGameObject().AddComponent<Tamber::Save::SaveFailureNotice>().view = &panel.GetGameObject();
 }

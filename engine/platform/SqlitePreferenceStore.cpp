@@ -263,7 +263,8 @@ bool PathRefused(const std::string& path, std::string* error) {
     }
     const std::filesystem::path folder = std::filesystem::path(full).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, failure)) {
-        *error = "the folder " + folder.string() + " does not exist";
+        *error = std::filesystem::exists(folder, failure) ? folder.string() + " is not a folder"
+                                                          : "the folder " + folder.string() + " does not exist";
         return true;
     }
     return false;
