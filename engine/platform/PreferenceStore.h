@@ -31,9 +31,10 @@ public:
     virtual ReadStatus ReadInt(std::string_view key, int& value) const;
     virtual ReadStatus ReadString(std::string_view key, std::string& value) const;
 
-    // Writes are durable when the call returns. A failed write (disk full,
-    // read-only folder) logs one line and returns false; what was stored
-    // before is left intact.
+    // Writes are durable when the call returns true. A failed write (disk
+    // full, read-only folder) logs one line and returns false; what was
+    // stored before is left intact on disk, and a store that keeps failed
+    // writes (below) reads back the new value meanwhile.
     virtual bool SetInt(std::string_view key, int value) = 0;
     virtual bool SetFloat(std::string_view key, float value) = 0;
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
@@ -43,7 +44,8 @@ public:
     // Writes between BeginBatch and EndBatch land together: after a crash
     // either all of them are stored or none. Batches nest (the outermost
     // one commits). EndBatch returns false, after logging one line, when
-    // the batch could not be committed; nothing of it is stored then.
+    // the batch could not be committed; nothing of it is stored then (a
+    // store that keeps failed writes keeps the batch whole for its retry).
     // The default keeps each write on its own, which is already all-or-none.
     virtual void BeginBatch() {}
     virtual bool EndBatch() { return true; }
