@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 namespace App {
@@ -48,8 +49,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         parsed.error = std::move(message);
         return parsed;
     };
+    // Which of two copies of one option counts is a guess; a refusal is plainer.
+    std::set<std::string_view> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        const std::string_view name = arg == "-h" ? "--help" : arg;
+        if (name.rfind("--", 0) == 0 && !seen.insert(name).second)
+            return fail(std::string(name) + " is given twice; give each option once");
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             continue;
@@ -63,6 +69,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             return fail("unknown option \"" + std::string(arg) + "\"");
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
+        // "--data-dir --frames 3" forgot the folder; it must not make one named --frames. (The numeric
+        // options refuse a '-' with their own message.)
+        const bool takesText = arg == "--data-dir" || arg == "--screenshot" || arg == "--os";
+        if (takesText && !value.empty() && value.front() == '-')
+            return fail(std::string(arg) + " needs a value, not \"" + std::string(value) +
+                        "\" (a value cannot begin with '-'; write ./" + std::string(value) + " for such a path)");
         if (arg == "--size") {
             const std::size_t x = value.find('x');
             long w = 0, h = 0;
@@ -104,8 +116,10 @@ void PrintUsage(std::FILE* out) {
         "  --safe-area L,T,R,B  pixels a phone's notch and corners cut from each edge (default 0,0,0,0)\n"
         "  --os TEXT          the system description the game sees, e.g. \"Android OS 8.1 / API-27\"\n"
         "  --help             this text\n"
+        "Each option may be given once; a FILE, DIR or TEXT may not begin with '-'.\n"
         "Without a display, set SDL_VIDEODRIVER=offscreen (useful with --frames and --screenshot).\n"
-        "Exit status: 0 done, 1 data folder or save store unusable, 2 bad usage, 3 no window or OpenGL 3.3.\n",
+        "Exit status: 0 done, 1 data folder, save store or screenshot unusable (or saves that could not be\n"
+        "written at exit), 2 bad usage, 3 no window or OpenGL 3.3, 4 the game already runs with that data folder.\n",
         out);
 }
 

@@ -28,7 +28,8 @@ struct ParsedOptions {
     bool Ok() const { return error.empty(); }
 };
 
-// Reads argv[1..argc). A bad option or value gives a one-line error.
+// Reads argv[1..argc). A bad option or value, an option given twice, or a path or text value that
+// begins with '-' (most likely a forgotten value followed by the next option) gives a one-line error.
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 void PrintUsage(std::FILE* out);
 

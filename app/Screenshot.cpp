@@ -1,5 +1,8 @@
 #include "app/Screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +13,31 @@
 #include "engine/core/ForeignCodeEnd.h"
 
 namespace App {
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+    if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// Every byte or a failure: a short write (a full disk, /dev/full) must not pass for a picture.
+bool WriteFile(const std::string& path, const std::string& bytes, std::string* error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int code = fd < 0 ? errno : 0;
+    for (size_t done = 0; code == 0 && done < bytes.size();) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0)
+            code = put == 0 ? ENOSPC : errno;
+        else
+            done += static_cast<size_t>(put);
+    }
+    if (fd >= 0 && close(fd) != 0 && code == 0) code = errno;
+    if (code != 0 && error) *error = "cannot write " + path + ": " + std::strerror(code);
+    return code == 0;
+}
+
+}  // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string* error) {
@@ -23,12 +51,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     std::vector<std::uint8_t> opaque = rgba;
     for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     stbi_flip_vertically_on_write(1);
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, opaque.data(), width * 4)) {
-        if (error) *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    std::string png;
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, opaque.data(), width * 4) || png.empty()) {
+        if (error) *error = "cannot encode the picture";
         return false;
     }
-    return true;
+    return WriteFile(path, png, error);
 }
 
 }  // namespace App

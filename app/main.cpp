@@ -1,9 +1,11 @@
 // The fireworks program: the game in a desktop window, or, with --frames, a
 // fixed number of frames run as fast as they go (for screenshots and checks).
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/AppOptions.h"
 #include "app/AudioDevice.h"
 #include "app/AutoPlayer.h"
+#include "app/DataFolderLock.h"
 #include "app/DesktopWindow.h"
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
@@ -40,6 +43,21 @@ namespace {
 constexpr int kBadData = 1;
 constexpr int kBadUsage = 2;
 constexpr int kNoGraphics = 3;
+constexpr int kAlreadyRunning = 4;
+
+// SDL turns SIGINT and SIGTERM into a quit event; a closed terminal (SIGHUP) and SIGQUIT end the
+// game the same way, at the end of a frame, so that what it holds is saved.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int) { quitSignal = 1; }
+
+void QuitOnHangUp() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+}
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "fireworks: %s\n", message.c_str());
@@ -101,9 +119,19 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) return Fail(kBadData, "cannot find a data folder: no home folder; pass --data-dir DIR");
     if (!Engine::EnsureDirectory(dataDir, &error) || !CanWriteInto(dataDir, &error))
         return Fail(kBadData, "cannot use the data folder: " + error);
+    std::unique_ptr<App::DataFolderLock> folderLock;
+    switch (App::DataFolderLock::Acquire(dataDir, &folderLock, &error)) {
+        case App::DataFolderLock::Outcome::HELD:
+            break;
+        case App::DataFolderLock::Outcome::TAKEN:
+            return Fail(kAlreadyRunning, error);
+        case App::DataFolderLock::Outcome::FAILED:
+            return Fail(kBadData, "cannot use the data folder: " + error);
+    }
+    QuitOnHangUp();
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
-    auto store = Engine::SqlitePreferenceStore::Open(storePath);
-    if (!store) return Fail(kBadData, "cannot open the save store at " + storePath);
+    auto store = Engine::SqlitePreferenceStore::Open(storePath, &error);
+    if (!store) return Fail(kBadData, "cannot open the save store: " + error);
 
     const bool timed = options.frames > 0;
     // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
@@ -157,6 +185,7 @@ int main(int argc, char** argv) {
             if (event.type == SDL_QUIT) running = false;
             pointer.Handle(event, scene.Events());
         }
+        if (quitSignal) running = false;
         followWindow();
         if (autoplayer) autoplayer->BeforeTick(scene);
         const float dt =
@@ -177,5 +206,9 @@ int main(int argc, char** argv) {
         window->Swap();
         if (last) running = false;
     }
+    // Saves that failed are still held; this is their last chance.
+    if (!store->RetryUnsavedWrites())
+        return Fail(kBadData, std::to_string(store->UnsavedWriteCount()) + " saved values could not be written to " +
+                                  storePath + "; they are lost");
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
 #include "content/MixingStage.h"
+#include "content/SaveNotice.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
 #include "content/Storage.h"
@@ -293,6 +294,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
+    BuildSaveNotice(scene, root, art);
 
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,9 @@ constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
 
-enum class Verdict { SOUND, FRESH, DAMAGED, FAILED };
+// FOREIGN: a sound database that holds more than our store (or that SQLite will not write), whose
+// values may still be read.
+enum class Verdict { SOUND, FRESH, FOREIGN, DAMAGED, FAILED };
 
 struct Inspection {
     Verdict verdict;
@@ -76,7 +79,15 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
+bool IsLockedOut(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+constexpr const char* kLockedOut = "another program holds its lock (is the game already running with this folder?)";
+
 Inspection Failure(sqlite3* db, int code) {
+    if (IsLockedOut(code)) return {Verdict::FAILED, kLockedOut};
     return {IsDamage(code) ? Verdict::DAMAGED : Verdict::FAILED, sqlite3_errmsg(db)};
 }
 
@@ -119,10 +130,10 @@ Inspection Inspect(sqlite3* db, const std::string& path) {
     // A header that claims a newer write format opens read-only whatever the file's permissions: a
     // file we may write but SQLite will not is as unusable as a damaged one, as every save would fail.
     if (sqlite3_db_readonly(db, "main") == 1 && access(path.c_str(), W_OK) == 0)
-        return {Verdict::DAMAGED, "a file format this store can read but not write"};
+        return {Verdict::FOREIGN, "a file format this store can read but not write"};
     if (entries == 0) return {Verdict::FRESH, ""};
-    if (!ourTable) return {Verdict::DAMAGED, "no preference table of ours"};
-    if (!stranger.empty()) return {Verdict::DAMAGED, "unexpected " + stranger};
+    if (!ourTable) return {Verdict::FOREIGN, "no preference table of ours"};
+    if (!stranger.empty()) return {Verdict::FOREIGN, "unexpected " + stranger};
     return {Verdict::SOUND, ""};
 }
 
@@ -217,7 +228,50 @@ bool PlainlyNotSqlite(const std::string& path) {
            !StartsWith(path + "-journal", kJournalMagic, sizeof kJournalMagic);
 }
 
-sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh) {
+// What SQLite would only call "unable to open database file", said before it tries.
+bool PathRefused(const std::string& path, std::string* error) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (failure && failure.value() == ELOOP) {
+        *error = "the path is a loop of symbolic links";
+        return true;
+    }
+    switch (failure ? std::filesystem::file_type::none : status.type()) {
+        case std::filesystem::file_type::directory:
+            *error = "it is a folder, not a file";
+            return true;
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            *error = "it is a device, not a file";
+            return true;
+        case std::filesystem::file_type::fifo:
+            *error = "it is a pipe, not a file";
+            return true;
+        case std::filesystem::file_type::socket:
+            *error = "it is a socket, not a file";
+            return true;
+        default:
+            break;
+    }
+    const std::string full = std::filesystem::absolute(path, failure).string();
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    // SQLite needs room for the full path and its own separator within mxPathname.
+    if (vfs && !failure && full.size() + 2 > static_cast<size_t>(vfs->mxPathname)) {
+        *error = "its full path is " + std::to_string(full.size()) + " characters long, and SQLite takes at most " +
+                 std::to_string(vfs->mxPathname - 2) + "; use a shorter data folder path";
+        return true;
+    }
+    const std::filesystem::path folder = std::filesystem::path(full).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, failure)) {
+        *error = std::filesystem::exists(folder, failure) ? folder.string() + " is not a folder"
+                                                          : "the folder " + folder.string() + " does not exist";
+        return true;
+    }
+    return false;
+}
+
+sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh, std::string* salvage,
+                   std::string* salvageWhy) {
     sqlite3* db = nullptr;
     Inspection inspection{Verdict::DAMAGED, "not an SQLite database"};
     if (!PlainlyNotSqlite(path)) {
@@ -225,15 +279,20 @@ sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh) {
         if (!db) return nullptr;
         inspection = Inspect(db, path);
     }
-    if (inspection.verdict == Verdict::DAMAGED) {
+    if (inspection.verdict == Verdict::DAMAGED || inspection.verdict == Verdict::FOREIGN) {
         sqlite3_close(db);
         std::string target, moveError;
         if (!MoveAside(path, &target, &moveError)) {
             *error = "file is damaged (" + inspection.detail + ") and could not be moved aside: " + moveError;
             return nullptr;
         }
-        Log::Debug("Preferences: " + path + " was damaged (" + inspection.detail + "); moved it to " + target +
-                   " and started an empty store");
+        if (inspection.verdict == Verdict::FOREIGN) {
+            *salvage = target;
+            *salvageWhy = inspection.detail;
+        } else {
+            Log::Debug("Preferences: " + path + " was damaged (" + inspection.detail + "); moved it to " + target +
+                       " and started an empty store");
+        }
         db = OpenConnection(path, error);
         if (!db) return nullptr;
         inspection = Inspect(db, path);
@@ -249,30 +308,47 @@ sqlite3* OpenSound(const std::string& path, std::string* error, bool* fresh) {
 
 }  // namespace
 
-struct SqlitePreferenceStore::Row {
-    Kind kind = Kind::NONE;
-    int integer = 0;
-    float real = 0.0f;
-    std::string text;
-};
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& filePath) {
-    std::string error;
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& filePath, std::string* error) {
+    std::string why, salvage, salvageWhy;
     bool fresh = false;
-    sqlite3* db = OpenSound(filePath, &error, &fresh);
-    if (db && !Configure(db, fresh, &error)) {
+    sqlite3* db = PathRefused(filePath, &why) ? nullptr : OpenSound(filePath, &why, &fresh, &salvage, &salvageWhy);
+    if (db && !Configure(db, fresh || !salvage.empty(), &why)) {
         sqlite3_close(db);
         db = nullptr;
+    }
+    // A store another program is writing would fail every save of ours for as long as it holds on.
+    if (db) {
+        const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (IsLockedOut(code)) {
+            why = kLockedOut;
+            sqlite3_close(db);
+            db = nullptr;
+        }
     }
     std::unique_ptr<SqlitePreferenceStore> store;
     if (db) {
         store.reset(new SqlitePreferenceStore(db, filePath));
         if (!store->Prepare()) {
-            error = sqlite3_errmsg(db);
+            why = sqlite3_errmsg(db);
             store.reset();
         }
     }
-    if (!store) Log::Debug("Preferences: cannot open " + filePath + ": " + error);
+    if (store && !salvage.empty()) {
+        std::string importError;
+        size_t count = 0;
+        const bool imported = store->Import(salvage, &importError, &count);
+        Log::Debug("Preferences: " + filePath + " held more than a store of ours (" + salvageWhy + "); moved it to " +
+                   salvage +
+                   (imported ? " and kept its " + std::to_string(count) + " values"
+                             : " and started an empty store, as its values could not be read: " + importError));
+    }
+    if (!store) {
+        if (error)
+            *error = "cannot open " + filePath + ": " + why;
+        else
+            Log::Debug("Preferences: cannot open " + filePath + ": " + why);
+    }
     return store;
 }
 
@@ -280,6 +356,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* connection, std::string fi
     : db(connection), path(std::move(filePath)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (!unsaved.empty() && !Flush())
+        Log::Debug("Preferences: " + std::to_string(unsaved.size()) + " values could not be saved in " + path);
     sqlite3_finalize(selectStatement);
     sqlite3_finalize(upsertStatement);
     sqlite3_finalize(deleteStatement);
@@ -295,7 +373,48 @@ bool SqlitePreferenceStore::Prepare() {
            prepare("DELETE FROM prefs WHERE key = ?1", &deleteStatement);
 }
 
+// Rows go in as they were, kind and value untouched: one that does not read is still damage to report.
+bool SqlitePreferenceStore::Import(const std::string& fromPath, std::string* error, size_t* count) {
+    sqlite3* old = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    bool done = sqlite3_open_v2(fromPath.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(old, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &insert,
+                                   nullptr) == SQLITE_OK;
+    if (!done) *error = old ? sqlite3_errmsg(old) : "out of memory";
+    int code = SQLITE_DONE;
+    if (done) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+            if (sqlite3_column_type(rows, 0) != SQLITE_TEXT) continue;
+            sqlite3_bind_value(insert, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(insert, 2, sqlite3_column_value(rows, 1));
+            sqlite3_bind_value(insert, 3, sqlite3_column_value(rows, 2));
+            const bool put = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+            if (!put) {
+                code = SQLITE_ERROR;
+                *error = sqlite3_errmsg(db);
+                break;
+            }
+            ++*count;
+        }
+        if (code != SQLITE_DONE && error->empty()) *error = sqlite3_errmsg(old);
+        done = code == SQLITE_DONE && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!done) {
+            if (error->empty()) *error = sqlite3_errmsg(db);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(rows);
+    sqlite3_close(old);
+    return done;
+}
+
 SqlitePreferenceStore::Row SqlitePreferenceStore::Find(std::string_view key) const {
+    if (auto kept = unsaved.find(key); kept != unsaved.end()) return kept->second;
     Row row;
     StatementUse use(selectStatement);
     const int code = BindText(selectStatement, 1, key) ? sqlite3_step(selectStatement) : SQLITE_TOOBIG;
@@ -305,29 +424,32 @@ SqlitePreferenceStore::Row SqlitePreferenceStore::Find(std::string_view key) con
     }
     readFailureReported = false;
     if (code == SQLITE_DONE) return row;
-    // A row whose value does not fit its kind (edited by hand) reads as absent.
+    // A row whose value does not fit its kind (edited by hand, or written by something else) is damage.
+    row.damaged = true;
     const int type = sqlite3_column_type(selectStatement, 1);
     switch (sqlite3_column_int(selectStatement, 0)) {
         case kIntegerCode: {
             const sqlite3_int64 value = sqlite3_column_int64(selectStatement, 1);
             if (type == SQLITE_INTEGER && value >= std::numeric_limits<int>::min() &&
                 value <= std::numeric_limits<int>::max()) {
-                row.kind = Kind::INTEGER;
-                row.integer = static_cast<int>(value);
+                row = {Kind::INTEGER, false, static_cast<int>(value), 0.0f, {}};
             }
             break;
         }
         case kFloatCode:
             // SQLite stores a NaN as NULL.
             if (type == SQLITE_FLOAT || type == SQLITE_NULL) {
-                row.kind = Kind::FLOAT;
-                row.real = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                               : static_cast<float>(sqlite3_column_double(selectStatement, 1));
+                row = {Kind::FLOAT,
+                       false,
+                       0,
+                       type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                           : static_cast<float>(sqlite3_column_double(selectStatement, 1)),
+                       {}};
             }
             break;
         case kStringCode:
             if (type == SQLITE_TEXT) {
-                row.kind = Kind::STRING;
+                row = {Kind::STRING, false, 0, 0.0f, {}};
                 // column_bytes after column_text, so the length is that of the text form.
                 const unsigned char* text = sqlite3_column_text(selectStatement, 1);
                 if (text)
@@ -358,61 +480,146 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
 
 PreferenceStore::Kind SqlitePreferenceStore::KindOf(std::string_view key) const { return Find(key).kind; }
 
+PreferenceStore::ReadStatus SqlitePreferenceStore::ReadInt(std::string_view key, int& value) const {
+    const Row row = Find(key);
+    if (row.kind == Kind::INTEGER) {
+        value = row.integer;
+        return ReadStatus::FOUND;
+    }
+    return row.kind == Kind::NONE && !row.damaged ? ReadStatus::ABSENT : ReadStatus::UNREADABLE;
+}
+
+PreferenceStore::ReadStatus SqlitePreferenceStore::ReadString(std::string_view key, std::string& value) const {
+    Row row = Find(key);
+    if (row.kind == Kind::STRING) {
+        value = std::move(row.text);
+        return ReadStatus::FOUND;
+    }
+    return row.kind == Kind::NONE && !row.damaged ? ReadStatus::ABSENT : ReadStatus::UNREADABLE;
+}
+
 bool SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    StatementUse use(upsertStatement);
-    sqlite3_bind_int(upsertStatement, 2, kIntegerCode);
-    sqlite3_bind_int(upsertStatement, 3, value);
-    return RunWrite(upsertStatement, key);
+    return Keep(key, {Kind::INTEGER, false, value, 0.0f, {}});
 }
 
 bool SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    StatementUse use(upsertStatement);
-    sqlite3_bind_int(upsertStatement, 2, kFloatCode);
-    // Every float is exactly a double, so the value comes back bit for bit.
-    sqlite3_bind_double(upsertStatement, 3, static_cast<double>(value));
-    return RunWrite(upsertStatement, key);
+    return Keep(key, {Kind::FLOAT, false, 0, value, {}});
 }
 
 bool SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    StatementUse use(upsertStatement);
-    sqlite3_bind_int(upsertStatement, 2, kStringCode);
-    return RunWrite(upsertStatement, key, BindText(upsertStatement, 3, value));
+    return Keep(key, {Kind::STRING, false, 0, 0.0f, std::string(value)});
 }
 
-bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    StatementUse use(deleteStatement);
-    return RunWrite(deleteStatement, key);
-}
+bool SqlitePreferenceStore::DeleteKey(std::string_view key) { return Keep(key, {}); }
 
-// Outside a transaction each step commits on its own, so a failed one leaves nothing half-written.
-bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, bool valueBound) {
-    if (valueBound && BindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_DONE) {
-        if (batchDepth == 0) writeFailureReported = false;
+bool SqlitePreferenceStore::Keep(std::string_view key, Row row) {
+    if (auto kept = unsaved.find(key); kept != unsaved.end())
+        kept->second = std::move(row);
+    else
+        unsaved.emplace(std::string(key), std::move(row));
+    if (batchDepth > 0) {
+        batchWrote = true;
         return true;
     }
-    if (batchDepth > 0) batchFailed = true;
-    ReportFailure("write", key, writeFailureReported);
-    return false;
+    return Flush();
+}
+
+bool SqlitePreferenceStore::StepWrite(std::string_view key, const Row& row) {
+    sqlite3_stmt* statement = row.kind == Kind::NONE ? deleteStatement : upsertStatement;
+    StatementUse use(statement);
+    bool bound = BindText(statement, 1, key);
+    switch (row.kind) {
+        case Kind::INTEGER:
+            sqlite3_bind_int(statement, 2, kIntegerCode);
+            sqlite3_bind_int(statement, 3, row.integer);
+            break;
+        case Kind::FLOAT:
+            sqlite3_bind_int(statement, 2, kFloatCode);
+            // Every float is exactly a double, so the value comes back bit for bit.
+            sqlite3_bind_double(statement, 3, static_cast<double>(row.real));
+            break;
+        case Kind::STRING:
+            sqlite3_bind_int(statement, 2, kStringCode);
+            bound = bound && BindText(statement, 3, row.text);
+            break;
+        case Kind::NONE:
+            break;
+    }
+    return bound && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+// Every kept write in one transaction, so the file goes from one whole state to the next however many
+// frames the disk refused; on any failure the transaction is rolled back and everything stays kept.
+bool SqlitePreferenceStore::Flush() {
+    if (unsaved.empty()) return true;
+    const bool wasFailing = writeFailureReported;
+    std::string failedKey;
+    bool written = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (written) {
+        for (const auto& [key, row] : unsaved) {
+            if (!StepWrite(key, row)) {
+                failedKey = key;
+                written = false;
+                break;
+            }
+        }
+        written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        // SQLite may have rolled back by itself (a full disk does that); then this is a harmless no-op.
+        if (!written) {
+            ReportFailure("write", failedKey.empty() ? unsaved.begin()->first : failedKey, writeFailureReported);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            failing = true;
+            return false;
+        }
+    } else {
+        ReportFailure("write", unsaved.begin()->first, writeFailureReported);
+        failing = true;
+        return false;
+    }
+    if (wasFailing)
+        Log::Debug("Preferences: saving works again; stored the " + std::to_string(unsaved.size()) +
+                   " values kept meanwhile in " + path);
+    writeFailureReported = false;
+    failing = false;
+    unsaved.clear();
+    return true;
+}
+
+bool SqlitePreferenceStore::RetryUnsavedWrites() {
+    if (batchDepth == 0) return Flush();
+    // Within a batch the retry goes with it, at its end.
+    batchWrote = batchWrote || !unsaved.empty();
+    return unsaved.empty();
 }
 
 void SqlitePreferenceStore::BeginBatch() {
-    if (batchDepth++ > 0) return;
-    batchFailed = false;
-    // IMMEDIATE takes the write lock now, so the commit cannot lose a race for it.
-    batchOpen = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (batchDepth++ == 0) batchWrote = false;
 }
 
 bool SqlitePreferenceStore::EndBatch() {
     if (batchDepth == 0 || --batchDepth > 0) return true;
-    if (!batchOpen) return !batchFailed;
-    batchOpen = false;
-    if (!batchFailed && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        writeFailureReported = false;
-        return true;
+    // A batch that wrote nothing leaves earlier kept writes to the next write or retry, so a failing
+    // disk is not tried on every frame.
+    if (!batchWrote) return unsaved.empty();
+    batchWrote = false;
+    return Flush();
+}
+
+std::string SqlitePreferenceStore::KeepDamagedCopy() {
+    if (!damagedCopy.empty()) return damagedCopy;
+    const std::string base = path + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int counter = 2; !NameIsFree(target) && counter < 1000; ++counter)
+        target = base + "-" + std::to_string(counter);
+    std::error_code failure;
+    // Between transactions the file on disk is whole: no batch is ever left open across frames.
+    if (!NameIsFree(target) || !std::filesystem::copy_file(path, target, failure)) {
+        Log::Debug("Preferences: cannot keep a copy of " + path + ": " +
+                   (failure ? failure.message() : "no free name like " + base));
+        return {};
     }
-    if (!batchFailed) ReportFailure("commit a batch of writes", "", writeFailureReported);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    damagedCopy = target;
+    return damagedCopy;
 }
 
 void SqlitePreferenceStore::ReportFailure(const char* what, std::string_view key, bool& alreadyReported) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "framework/currency/CurrencyAnimation.h"
@@ -20,7 +21,18 @@ int SaturatingAdd(int _balance, int _gain) { return Clamped(static_cast<std::int
 
 void Currency::Init(std::string_view _saveKey) {
     saveKey = std::string(_saveKey);
-    currentValue = Save::SaveManager::GetKey(saveKey, startValue);
+    currentValue = startValue;
+    int stored = 0;
+    using Status = Engine::PreferenceStore::ReadStatus;
+    const Status status = Save::SaveManager::ReadKey(saveKey, stored);
+    if (status == Status::FOUND && stored >= 0) {
+        currentValue = stored;
+    } else if (status != Status::ABSENT) {
+        // Nothing is written here, so the stored value stays until the balance next changes.
+        Save::SaveManager::ReportDamage(saveKey, (status == Status::FOUND ? "negative balance " + std::to_string(stored)
+                                                                          : std::string("unreadable balance")) +
+                                                     "; starting from " + std::to_string(startValue));
+    }
     OnInit.Invoke(currentValue);
 }
 

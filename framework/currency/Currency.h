@@ -31,7 +31,9 @@ public:
     Engine::Event<> OnNotEnough;    // when a take, or a check that asks for it, finds too little
 
     // Loads the balance stored under _saveKey (startValue when absent) and
-    // raises OnInit with it. Neither OnChanging nor a write happens here.
+    // raises OnInit with it. Neither OnChanging nor a write happens here. A
+    // stored balance that is unreadable or negative is damage: startValue is
+    // used, the save store reports it once and keeps a copy of the store.
     void Init(std::string_view _saveKey);
 
     // Whether the balance covers _value; too little with _callNotEnough raises OnNotEnough.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,8 +70,9 @@ public:
         }
     }
 
-    // Typed reads: the stored value, or the caller's default when absent
-    // (or stored as another kind).
+    // Typed reads: the stored value, or the caller's default when absent.
+    // A value that is there but unreadable (another kind, damaged) also
+    // gives the default, and is reported as damage (ReportDamage).
     static int GetKey(std::string_view _key, int _defaultValue);
     static float GetKey(std::string_view _key, float _defaultValue);
     static std::string GetKey(std::string_view _key, const std::string& _defaultValue);
@@ -80,6 +82,16 @@ public:
     static bool GetKey(std::string_view _key, bool _defaultValue);
     // Each component falls back on its own to the default's.
     static glm::vec3 GetKey(std::string_view _key, const glm::vec3& _defaultValue);
+
+    // Reads that tell "absent" (ABSENT, _value untouched) from "present but unreadable"
+    // (UNREADABLE: another kind or a damaged value, _value untouched), for values whose loss
+    // matters; the caller reports UNREADABLE with ReportDamage.
+    static Engine::PreferenceStore::ReadStatus ReadKey(std::string_view _key, int& _value);
+    static Engine::PreferenceStore::ReadStatus ReadKey(std::string_view _key, std::string& _value);
+    // Bad stored data under prefix + _key: logs one line that names the key, what is wrong and what the game does
+    // instead, and has the store keep a copy of itself as it stands (once per store), so the original can be recovered
+    // whatever the game writes there later.
+    static void ReportDamage(std::string_view _key, std::string_view _what);
 
     static bool HasKey(std::string_view _key);
     // Removes prefix + key; not affected by isBanSave.
@@ -124,6 +136,10 @@ public:
     void EditorDeleteKey(std::string_view _key);
 
 private:
+    std::set<std::string> reportedDamage;  // stored keys whose damaged read was reported
+
+    static void ReportDamagedRead(std::string_view _key, std::string_view _what);
+
     Engine::PreferenceStore& Store() const { return GetScene().Preferences(); }
     static std::string FloatText(float value);
 };

@@ -1,7 +1,5 @@
 #include "game/data/SaveData.h"
 
-#include <climits>
-
 #include "framework/save/SaveManager.h"
 #include "game/data/FillingString.h"
 #include "game/data/FireworkCraftingData.h"
@@ -19,21 +17,18 @@ std::string FillingKey(std::string_view prefix, int index) {
     return std::string(prefix) + "Filling" + std::to_string(index);
 }
 
-// The store gives the caller's default for a key of another kind; a default
-// no writer produces tells that apart from an absent key.
+using Status = Engine::PreferenceStore::ReadStatus;
+
 int ReadInt(const std::string& key, int fallback, bool& damaged) {
-    const int value = SaveManager::GetKey(key, INT_MIN);
-    if (value != INT_MIN) return value;
-    if (SaveManager::HasKey(key)) damaged = true;
-    return fallback;
+    int value = fallback;
+    if (SaveManager::ReadKey(key, value) == Status::UNREADABLE) damaged = true;
+    return value;
 }
 
 std::string ReadString(const std::string& key, bool& damaged) {
-    static const std::string kMarker("\x01");
-    std::string value = SaveManager::GetKey(key, kMarker);
-    if (value != kMarker) return value;
-    if (SaveManager::HasKey(key)) damaged = true;
-    return {};
+    std::string value;
+    if (SaveManager::ReadKey(key, value) == Status::UNREADABLE) damaged = true;
+    return value;
 }
 
 const ItemData* Entry(const std::vector<ItemsDataBase::GroupItemData>& groups, IndexPair at) {

@@ -1,10 +1,10 @@
 #include "game/menus/StageStorageScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/FireworkRebuild.h"
 #include "game/data/ItemsDataBase.h"
@@ -25,7 +25,7 @@ void StageStorageScreen::LoadSavedFireworks() {
         auto record = std::make_shared<SaveData>();
         const bool readable = record->Load(key);
         if (!readable || !record->IsUsable(catalogue)) {
-            Engine::Log::Debug(key + ": damaged firework record; the place stays empty");
+            Tamber::Save::SaveManager::ReportDamage(key, "damaged firework record; the place stays empty");
             record = std::make_shared<SaveData>();
         }
         storagePlaces[i].saveData = std::move(record);

@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--safe-area", "0,90,0,0,"}, "--safe-area needs"},
         BadLine{{"--safe-area", "0,9000,0,0"}, "--safe-area needs"},
         BadLine{{"--safe-area"}, "--safe-area needs a value"}, BadLine{{"--os", ""}, "--os needs a non-empty value"},
-        BadLine{{"--screenshot", "shot.png"}, "--screenshot needs --frames"}));
+        BadLine{{"--screenshot", "shot.png"}, "--screenshot needs --frames"},
+        BadLine{{"--data-dir", "--frames", "3"}, "--data-dir needs a value, not \"--frames\""},
+        BadLine{{"--screenshot", "-h", "--frames", "3"}, "--screenshot needs a value, not \"-h\""},
+        BadLine{{"--frames", "3", "--frames", "4"}, "--frames is given twice"},
+        BadLine{{"--autoplay", "--autoplay"}, "--autoplay is given twice"},
+        BadLine{{"-h", "--help"}, "--help is given twice"}));
 
 }  // namespace

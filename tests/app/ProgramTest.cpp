@@ -3,15 +3,21 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/SceneFixture.h"
 
@@ -29,11 +35,34 @@ std::string Slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with the arguments, the environment less the names in `drop` and plus `add`.
-Outcome RunFireworks(const std::vector<std::string>& args, const std::vector<std::string>& add = {},
-                     const std::vector<std::string>& drop = {}) {
+// The program started with the arguments, the environment less the names in `drop` and plus
+// `add`; Wait() gives how it ended.
+class Started {
+public:
+    Started(const std::vector<std::string>& args, const std::vector<std::string>& add = {},
+            const std::vector<std::string>& drop = {});
+    ~Started() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            Wait();
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    Outcome Wait();
+    void Signal(int number) const {
+        if (pid > 0) kill(pid, number);
+    }
+
+private:
     TestSupport::TempDir dir;
-    const std::string outPath = dir.Path() + "/out", errPath = dir.Path() + "/err";
+    std::string outPath = dir.Path() + "/out", errPath = dir.Path() + "/err";
+    pid_t pid = 0;
+};
+
+Started::Started(const std::vector<std::string>& args, const std::vector<std::string>& add,
+                 const std::vector<std::string>& drop) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         bool dropped = false;
@@ -53,17 +82,38 @@ Outcome RunFireworks(const std::vector<std::string>& args, const std::vector<std
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
+    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+Outcome Started::Wait() {
     Outcome outcome;
-    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0) {
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
+        pid = 0;
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.out = Slurp(outPath);
     outcome.err = Slurp(errPath);
     return outcome;
+}
+
+Outcome RunFireworks(const std::vector<std::string>& args, const std::vector<std::string>& add = {},
+                     const std::vector<std::string>& drop = {}) {
+    return Started(args, add, drop).Wait();
+}
+
+// Waits (a few seconds at most) until a started game has opened its store in dir, signal handlers set.
+bool WaitUntilPlaying(const std::string& dir) {
+    for (int tries = 0; tries < 300; ++tries) {
+        if (std::ifstream(dir + "/prefs.sqlite3").good()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 struct Misuse {
@@ -94,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramRejects,
                          ::testing::Values(Misuse{{"--windowed"}, "unknown option"},
                                            Misuse{{"--size", "big"}, "--size"}, Misuse{{"--frames", "-3"}, "--frames"},
                                            Misuse{{"--data-dir"}, "needs a value"},
-                                           Misuse{{"--screenshot", "a.png"}, "--screenshot needs --frames"}));
+                                           Misuse{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+                                           Misuse{{"--data-dir", "--frames", "3"}, "not \"--frames\""},
+                                           Misuse{{"--frames", "3", "--frames", "3"}, "given twice"}));
 
 TEST(Program, HelpPrintsTheUsage) {
     const Outcome run = RunFireworks({"--help"});
@@ -155,5 +207,68 @@ TEST(Program, AScreenshotThatCannotBeWrittenFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot save the screenshot"), std::string::npos) << run.err;
 }
+
+TEST(Program, AStorePathThatIsNoFileIsNamed) {
+    TestSupport::TempDir dir;
+    std::filesystem::create_directory(dir.Path() + "/prefs.sqlite3");
+    const Outcome run = RunFireworks({"--data-dir", dir.Path(), "--frames", "1"}, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("it is a folder, not a file"), std::string::npos) << run.err;
+}
+
+TEST(Program, AShortScreenshotWriteFails) {
+    TestSupport::TempDir dir;
+    const Outcome run =
+        RunFireworks({"--data-dir", dir.Path(), "--size", "90x160", "--frames", "1", "--screenshot", "/dev/full"},
+                     {"SDL_VIDEODRIVER=offscreen"});
+    if (run.status == 3) GTEST_SKIP() << "no OpenGL here: " << run.err;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot save the screenshot"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No space left"), std::string::npos) << run.err;
+}
+
+// A second copy of the game on one data folder, or another program writing its store, is refused.
+TEST(Program, OneGamePerDataFolder) {
+    TestSupport::TempDir dir;
+    Started first({"--data-dir", dir.Path(), "--size", "90x160", "--frames", "100000000", "--autoplay"},
+                  {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_TRUE(WaitUntilPlaying(dir.Path()));
+    const Outcome second =
+        RunFireworks({"--data-dir", dir.Path(), "--size", "90x160", "--frames", "1"}, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(second.status, 4) << second.err;
+    EXPECT_NE(second.err.find("already running with the data folder " + dir.Path()), std::string::npos) << second.err;
+    first.Signal(SIGTERM);
+    const Outcome firstRun = first.Wait();
+    if (firstRun.status == 3) GTEST_SKIP() << "no OpenGL here: " << firstRun.err;
+    EXPECT_EQ(firstRun.status, 0) << firstRun.err;
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() + "/prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Outcome locked =
+        RunFireworks({"--data-dir", dir.Path(), "--size", "90x160", "--frames", "1"}, {"SDL_VIDEODRIVER=offscreen"});
+    sqlite3_close(other);
+    EXPECT_EQ(locked.status, 1) << locked.err;
+    EXPECT_NE(locked.err.find("another program holds its lock"), std::string::npos) << locked.err;
+}
+
+class ProgramQuitsOn : public ::testing::TestWithParam<int> {};
+
+// Every quit signal ends the game at the end of a frame, as closing the window does.
+TEST_P(ProgramQuitsOn, TheSignalLikeAClosedWindow) {
+    TestSupport::TempDir dir;
+    Started game({"--data-dir", dir.Path(), "--size", "90x160", "--frames", "100000000", "--autoplay"},
+                 {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_TRUE(WaitUntilPlaying(dir.Path()));
+    game.Signal(GetParam());
+    const Outcome run = game.Wait();
+    if (run.status == 3) GTEST_SKIP() << "no OpenGL here: " << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramQuitsOn, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                             return std::string(sigabbrev_np(signal.param));
+                         });
 
 }  // namespace

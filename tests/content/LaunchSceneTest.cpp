@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <iostream>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveFailureNotice.h"
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
@@ -22,6 +27,7 @@
 #include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StagesManager.h"
+#include "tests/support/DiskFault.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
 
@@ -109,6 +115,50 @@ protected:
         return spot.ChildCount() > 0;
     }
     int Money() const { return Tamber::Currency::CurrencyManager::Money()->CurrentValue(); }
+    std::string Path() const { return dir.Path() + "/prefs.sqlite3"; }
+    // SQL on the file as another program would run it, for rows the game itself never writes.
+    void Sql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // The raw row under the game's key in the file at path: kind, SQL type and value.
+    std::string Row(const std::string& path, const std::string& key) const {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        std::string row = "none";
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "SELECT kind || ' ' || typeof(value) || ' ' || quote(value) FROM prefs WHERE key = ?",
+                               -1, &statement, nullptr) == SQLITE_OK) {
+            const std::string full = Key(key);
+            sqlite3_bind_text(statement, 1, full.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return row;
+    }
+    std::vector<std::string> DamagedCopies() const {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0)
+                copies.push_back(entry.path().string());
+        return copies;
+    }
+    // A new run of the program on a new store object, as after a restart.
+    void Reopen() {
+        scene.reset();
+        store = Engine::SqlitePreferenceStore::Open(Path());
+        ASSERT_TRUE(store);
+        Build();
+    }
+    bool NoticeShown() const {
+        auto* notice = scene->FindFirstObjectOfType<Tamber::Save::SaveFailureNotice>();
+        return notice && notice->view && notice->view->ActiveInHierarchy();
+    }
 
     TestSupport::TempDir dir;
     std::unique_ptr<Engine::SqlitePreferenceStore> store;
@@ -217,6 +267,83 @@ TEST_F(LaunchSceneTest, WithEveryShelfTakenStartOpensTheNoFreePlaceWindowThatLea
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStorageScreen");
 }
 
+// The disk fills up (or the folder turns read-only) while a firework is crafted, launched, paid and
+// shelved, and frees up again later in the same session.
+TEST_F(LaunchSceneTest, ADiskThatFillsAndEmptiesInOneSessionLosesNeitherShelfNorCoin) {
+    using TestSupport::DiskFault;
+    Wait();
+    int place = 0;
+    for (DiskFault::Kind kind : {DiskFault::Kind::FULL_DISK, DiskFault::Kind::READ_ONLY}) {
+        SCOPED_TRACE(DiskFault::Name(kind));
+        const int money = Money();
+        {
+            DiskFault fault(kind, dir.Path());
+            if (!fault.Active()) {
+                std::cout << "skipped " << DiskFault::Name(kind) << ": " << fault.Reason() << "\n";
+                continue;
+            }
+            EXPECT_FALSE(NoticeShown());
+            FinishCrafting();
+            LaunchAndWatch();
+            Tap("ButtonMenu");
+            Wait();
+            EXPECT_TRUE(Stored(place));
+            EXPECT_EQ(Money(), money + 100);
+            EXPECT_TRUE(NoticeShown()) << "the player is told while saves fail";
+            auto onDisk = Engine::SqlitePreferenceStore::Open(Path());
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->GetInt(Key("Firework" + std::to_string(place) + "TubeGroupIndex"), -9), -9);
+            StepSeconds(3.0f);
+            EXPECT_TRUE(NoticeShown()) << "retries fail while the disk is full";
+        }
+        // Nothing new is written meanwhile: the notice's retry stores what was kept.
+        StepSeconds(2.5f);
+        EXPECT_FALSE(NoticeShown());
+        auto onDisk = Engine::SqlitePreferenceStore::Open(Path());
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->GetInt(Key("Firework" + std::to_string(place) + "TubeGroupIndex"), -9), 0);
+        EXPECT_EQ(onDisk->GetInt(Key("Firework" + std::to_string(place) + "FillingsNumber"), -9), 1);
+        EXPECT_EQ(onDisk->GetInt(Key("Money"), -9), money + 100);
+        ++place;
+    }
+    const int money = Money();
+    Reopen();
+    Wait();
+    for (int i = 0; i < place; ++i) EXPECT_TRUE(Stored(i)) << i;
+    EXPECT_FALSE(Stored(place));
+    EXPECT_EQ(Money(), money);
+}
+
+// A balance that is there but does not read is damage, not a new player: the game starts from the
+// start value, says so once, keeps a copy of the store and leaves the stored value as it was.
+class BalanceDamage : public LaunchSceneTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BalanceDamage, IsKeptAsItWasAndReportedOnce) {
+    scene.reset();
+    store.reset();
+    Sql("INSERT OR REPLACE INTO prefs VALUES('" + Key("Money") + "', " + GetParam() + ")");
+    const std::string stored = Row(Path(), "Money");
+    Engine::ScopedLogCapture log;
+    Reopen();
+    StepSeconds(0.5f);
+    EXPECT_EQ(Money(), 200);
+    EXPECT_EQ(scene->Find("MoneyText")->GetComponent<Engine::Text>()->text, "200");
+    const auto lines = std::count_if(log.Lines().begin(), log.Lines().end(),
+                                     [](const std::string& line) { return line.find("Money") != std::string::npos; });
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Contains("starting from 200"));
+    EXPECT_EQ(Row(Path(), "Money"), stored) << "never overwritten by the default";
+    const std::vector<std::string> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Row(copies[0], "Money"), stored);
+}
+
+// Kind code, then value: text, digits as text, a real, NULL, a blob, an unknown kind, a string, a
+// float, negatives, too big for an int.
+INSTANTIATE_TEST_SUITE_P(StoredAs, BalanceDamage,
+                         testing::Values("1, 'x'", "1, '640'", "1, 640.5", "1, NULL", "1, x'0280'", "9, 640",
+                                         "3, '640'", "2, 640.0", "1, -5", "1, -2147483648", "1, 4294967936"));
+
 TEST_F(LaunchSceneTest, DamagedRecordsLeaveTheirPlacesEmptyAndTheRestIntact) {
     Store(0, SaveData({0, 0}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
     store->SetString(Key("Firework1TubeGroupIndex"), "zero");
@@ -226,15 +353,22 @@ TEST_F(LaunchSceneTest, DamagedRecordsLeaveTheirPlacesEmptyAndTheRestIntact) {
     Store(4, SaveData({0, 1}, {"EF|EN|EC"}, {0, 0}));
     Store(5, SaveData({0, 1}, {}, {0, 77}));
     Store(6, SaveData({1, 0}, {"EF1|EN0|EC1|TC1", "EF0|EN1|EC0|TC1"}, {1, 1}));
+    Store(7, SaveData({0, 0}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
+    // A count the store holds as an integer row whose value is text.
+    Sql("UPDATE prefs SET value = 'x' WHERE key = '" + Key("Firework7FillingsNumber") + "'");
     Engine::ScopedLogCapture log;
-    Build();
+    scene.reset();
+    Reopen();
     Wait();
     for (int place : {0, 6}) EXPECT_TRUE(Stored(place)) << place;
-    for (int place : {1, 2, 3, 4, 5}) EXPECT_FALSE(Stored(place)) << place;
+    for (int place : {1, 2, 3, 4, 5, 7}) EXPECT_FALSE(Stored(place)) << place;
     const auto damaged = std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
         return line.find("damaged firework record") != std::string::npos;
     });
-    EXPECT_EQ(damaged, 5);
+    EXPECT_EQ(damaged, 6);
+    const std::vector<std::string> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u) << "one copy of the store as it was, however many records are damaged";
+    EXPECT_EQ(Row(copies[0], "Firework7FillingsNumber"), "1 text 'x'");
     EXPECT_EQ(storage->GetIndexEmptyPlace(), 1);
 
     // The game goes on: the next firework takes the first of those places.

@@ -29,7 +29,7 @@ std::string IntegrityOf(const std::string& path) {
 
 class PreferenceStoreDiskFault : public testing::TestWithParam<DiskFault::Kind> {};
 
-TEST_P(PreferenceStoreDiskFault, WritesFailWithOneLineAndWhatWasStoredStaysWhole) {
+TEST_P(PreferenceStoreDiskFault, FailedWritesAreKeptWithOneLineAndStoredWholeWhenTheDiskRecovers) {
     TestSupport::TempDir dir;
     const std::string path = dir.Path() + "/prefs.sqlite3";
     auto store = Engine::SqlitePreferenceStore::Open(path);
@@ -47,17 +47,23 @@ TEST_P(PreferenceStoreDiskFault, WritesFailWithOneLineAndWhatWasStoredStaysWhole
         EXPECT_FALSE(store->SetString("Firework0Filling0", big));
         EXPECT_EQ(log.Lines().size(), 1u) << "one line for the whole stretch of failures";
         EXPECT_TRUE(log.Contains("cannot write"));
-        EXPECT_EQ(store->GetString("Firework0Filling0", ""), "EF3|EN1|EC0|TC2") << "reads go on";
+        EXPECT_EQ(store->GetString("Firework0Filling0", ""), big) << "reads see the kept value";
+        EXPECT_TRUE(store->HasUnsavedWrites());
+        EXPECT_FALSE(store->RetryUnsavedWrites());
+        auto reader = Engine::SqlitePreferenceStore::Open(path);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->GetString("Firework0Filling0", ""), "EF3|EN1|EC0|TC2") << "the disk holds the old value";
     }
     EXPECT_EQ(IntegrityOf(path), "ok");
-    EXPECT_TRUE(store->SetString("Firework1Filling0", big)) << "writes work again once the fault is gone";
+    EXPECT_TRUE(store->RetryUnsavedWrites()) << "kept writes land once the fault is gone";
+    EXPECT_FALSE(store->HasUnsavedWrites());
     store.reset();
 
     store = Engine::SqlitePreferenceStore::Open(path);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetString("Firework0Filling0", ""), "EF3|EN1|EC0|TC2");
+    EXPECT_EQ(store->GetString("Firework0Filling0", ""), big);
     EXPECT_EQ(store->GetString("Firework1Filling0", ""), big);
-    EXPECT_FALSE(store->HasKey("Note"));
+    EXPECT_EQ(store->GetString("Note", ""), big);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PreferenceStoreDiskFault,

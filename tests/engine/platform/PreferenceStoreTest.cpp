@@ -280,6 +280,28 @@ TEST_P(PreferenceStoreContract, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(store->GetInt("name", 0), 5);
 }
 
+TEST_P(PreferenceStoreContract, StatusReadsTellAbsentFromAnotherKind) {
+    using Status = PreferenceStore::ReadStatus;
+    ASSERT_TRUE(store->SetInt("count", 7));
+    ASSERT_TRUE(store->SetString("name", "Ada"));
+    ASSERT_TRUE(store->SetFloat("gamma", 2.2f));
+    int number = -1;
+    std::string text = "untouched";
+    EXPECT_EQ(store->ReadInt("count", number), Status::FOUND);
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(store->ReadString("name", text), Status::FOUND);
+    EXPECT_EQ(text, "Ada");
+    number = -1;
+    text = "untouched";
+    EXPECT_EQ(store->ReadInt("missing", number), Status::ABSENT);
+    EXPECT_EQ(store->ReadInt("name", number), Status::UNREADABLE);
+    EXPECT_EQ(store->ReadInt("gamma", number), Status::UNREADABLE);
+    EXPECT_EQ(store->ReadString("count", text), Status::UNREADABLE);
+    EXPECT_EQ(store->ReadString("missing", text), Status::ABSENT);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(text, "untouched");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreContract,
                          testing::Values(StoreMaker{"Memory",
                                                     [](const TempDir&) -> std::unique_ptr<PreferenceStore> {
@@ -444,22 +466,177 @@ void MakePrefsTableOfAnotherShape(const std::string& path) {
     OtherConnection(path).Exec("CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('volume', '3');");
 }
 
-void AddForeignTable(const std::string& path) {
-    {
-        auto store = SqlitePreferenceStore::Open(path);
-        ASSERT_TRUE(store);
-        ASSERT_TRUE(store->SetInt("volume", 3));
-    }
-    OtherConnection(path).Exec("CREATE TABLE extra(x)");
-}
-
 INSTANTIATE_TEST_SUITE_P(Damages, SqlitePreferenceRecovery,
                          testing::Values(Damage{"Truncated", Truncate}, Damage{"Garbage", FillWithGarbage},
                                          Damage{"GarbageWithItsJournal", FillWithGarbageAndJournal},
                                          Damage{"ForeignTables", MakeForeignDatabase},
-                                         Damage{"PrefsTableOfAnotherShape", MakePrefsTableOfAnotherShape},
-                                         Damage{"OurTableBesideAnother", AddForeignTable}),
+                                         Damage{"PrefsTableOfAnotherShape", MakePrefsTableOfAnotherShape}),
                          [](const testing::TestParamInfo<Damage>& damage) { return std::string(damage.param.name); });
+
+// A sound database with more in it than our store: its preference values are kept, the file itself goes aside.
+class SqlitePreferenceForeign : public SqlitePreferenceStoreTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(SqlitePreferenceForeign, KeepsTheValuesItCanReadAndTheFileAside) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("Money", 640));
+        ASSERT_TRUE(store->SetString("Firework0Filling0", "EF3|EN1|EC0|TC2"));
+    }
+    // A row that does not read stays as it is, for the reader to report.
+    OtherConnection(path).Exec("INSERT INTO prefs VALUES('Crystal', 1, 'x')");
+    GetParam().make(path);
+    const std::string original = ReadAll(path);
+
+    ScopedLogCapture log;
+    auto store = Open();
+    ASSERT_TRUE(store);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("kept its 3 values")) << log.Lines().front();
+    const std::vector<std::string> aside = DamagedFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(dir.File(aside[0])), original);
+    EXPECT_EQ(store->GetInt("Money", 0), 640);
+    EXPECT_EQ(store->GetString("Firework0Filling0", ""), "EF3|EN1|EC0|TC2");
+    int crystal = 0;
+    EXPECT_EQ(store->ReadInt("Crystal", crystal), PreferenceStore::ReadStatus::UNREADABLE);
+    EXPECT_TRUE(store->SetInt("Money", 740));
+    store.reset();
+
+    log.Clear();
+    store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(store->GetInt("Money", 0), 740);
+}
+
+void AddForeignTable(const std::string& path) { OtherConnection(path).Exec("CREATE TABLE extra(x)"); }
+void AddForeignIndex(const std::string& path) { OtherConnection(path).Exec("CREATE INDEX byKind ON prefs(kind)"); }
+void AddColumnToPrefs(const std::string& path) {
+    OtherConnection(path).Exec("ALTER TABLE prefs ADD COLUMN written INTEGER");
+}
+// Header byte 18 is the write format: a newer one leaves the file readable and not writable.
+void ClaimNewerWriteFormat(const std::string& path) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put(static_cast<char>(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SqlitePreferenceForeign,
+                         testing::Values(Damage{"AnotherTable", AddForeignTable},
+                                         Damage{"AnotherIndex", AddForeignIndex},
+                                         Damage{"AnotherColumn", AddColumnToPrefs},
+                                         Damage{"NewerWriteFormat", ClaimNewerWriteFormat}),
+                         [](const testing::TestParamInfo<Damage>& damage) { return std::string(damage.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, UnreadableRowsOfEveryKindAreToldFromAbsentOnes) {
+    using Status = PreferenceStore::ReadStatus;
+    ASSERT_TRUE(Open());
+    OtherConnection(path).Exec(
+        "INSERT INTO prefs VALUES('text', 1, 'x'), ('digits', 1, '640'), ('real', 1, 640.0), ('null', 1, NULL),"
+        "('blob', 1, x'0102'), ('huge', 1, 4294967296), ('unknownKind', 9, 640), ('textAsString', 3, 12),"
+        "('floatKind', 2, 640.0), ('good', 1, 640), ('negative', 1, -5)");
+    auto store = Open();
+    ASSERT_TRUE(store);
+    for (const char* key : {"text", "digits", "real", "null", "blob", "huge", "unknownKind", "floatKind"}) {
+        SCOPED_TRACE(key);
+        int value = 1;
+        EXPECT_EQ(store->ReadInt(key, value), Status::UNREADABLE);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(store->GetInt(key, 1), 1);
+    }
+    std::string text;
+    EXPECT_EQ(store->ReadString("textAsString", text), Status::UNREADABLE);
+    int value = 0;
+    EXPECT_EQ(store->ReadInt("good", value), Status::FOUND);
+    EXPECT_EQ(value, 640);
+    EXPECT_EQ(store->ReadInt("negative", value), Status::FOUND) << "the reader judges the range";
+    EXPECT_EQ(value, -5);
+    EXPECT_EQ(store->ReadInt("absent", value), Status::ABSENT);
+}
+
+TEST_F(SqlitePreferenceStoreTest, KeepsOneCopyOfADamagedStorePerSession) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("Money", 640));
+    const std::string copy = store->KeepDamagedCopy();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(store->KeepDamagedCopy(), copy);
+    EXPECT_EQ(DamagedFiles(dir).size(), 1u);
+    EXPECT_EQ(ReadAll(copy), ReadAll(path));
+    ASSERT_TRUE(store->SetInt("Money", 300));
+    auto kept = SqlitePreferenceStore::Open(copy);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetInt("Money", 0), 640);
+}
+
+struct Refusal {
+    const char* name;
+    std::string (*make)(const TempDir& dir);  // the store path to try
+    const char* says;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class SqlitePreferenceRefusal : public SqlitePreferenceStoreTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(SqlitePreferenceRefusal, NamesTheCauseAndTouchesNothing) {
+    const std::string target = GetParam().make(dir);
+    std::string error;
+    ScopedLogCapture log;
+    EXPECT_FALSE(SqlitePreferenceStore::Open(target, &error));
+    EXPECT_TRUE(log.Lines().empty()) << "the caller says it";
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+    EXPECT_TRUE(DamagedFiles(dir).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SqlitePreferenceRefusal,
+    testing::Values(Refusal{"Folder",
+                            [](const TempDir& dir) {
+                                std::filesystem::create_directory(dir.File("prefs.sqlite3"));
+                                return dir.File("prefs.sqlite3");
+                            },
+                            "is a folder"},
+                    Refusal{"Device", [](const TempDir&) { return std::string("/dev/null"); }, "is a device"},
+                    Refusal{"Pipe",
+                            [](const TempDir& dir) {
+                                mkfifo(dir.File("prefs.sqlite3").c_str(), 0600);
+                                return dir.File("prefs.sqlite3");
+                            },
+                            "is a pipe"},
+                    Refusal{"LinkLoop",
+                            [](const TempDir& dir) {
+                                std::filesystem::create_symlink(dir.File("b"), dir.File("prefs.sqlite3"));
+                                std::filesystem::create_symlink(dir.File("prefs.sqlite3"), dir.File("b"));
+                                return dir.File("prefs.sqlite3");
+                            },
+                            "loop of symbolic links"},
+                    Refusal{"LongPath",
+                            [](const TempDir& dir) {
+                                std::string folder = dir.Path();
+                                while (folder.size() < 600) {
+                                    folder += "/" + std::string(60, 'd');
+                                    std::filesystem::create_directory(folder);
+                                }
+                                return folder + "/prefs.sqlite3";
+                            },
+                            "characters long"},
+                    Refusal{"MissingFolder", [](const TempDir& dir) { return dir.File("missing/prefs.sqlite3"); },
+                            "does not exist"},
+                    Refusal{"LockedByAnotherProgram",
+                            [](const TempDir& dir) {
+                                const std::string path = dir.File("prefs.sqlite3");
+                                SqlitePreferenceStore::Open(path);
+                                // Leaked on purpose: the lock has to outlive this function; the test process ends soon.
+                                static sqlite3* holder = nullptr;
+                                sqlite3_close(holder);
+                                sqlite3_open(path.c_str(), &holder);
+                                sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                                return path;
+                            },
+                            "another program holds its lock"}),
+    [](const testing::TestParamInfo<Refusal>& refusal) { return std::string(refusal.param.name); });
 
 TEST_F(SqlitePreferenceStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
     std::vector<std::string> garbage;
@@ -488,38 +665,54 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedFileThatCannotBeMovedIsLeftAlone) {
     EXPECT_EQ(ReadAll(path), garbage);
 }
 
-TEST_F(SqlitePreferenceStoreTest, FailedWritesKeepOldValuesAndLogOncePerStretch) {
+TEST_F(SqlitePreferenceStoreTest, FailedWritesAreKeptAndStoredTogetherOnceWritesWorkAgain) {
     auto store = Open();
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetInt("volume", 3));
     ASSERT_TRUE(store->SetString("name", "Ada"));
+    ASSERT_TRUE(store->SetInt("gone", 1));
     OtherConnection other(path);
     // Holding the write lock makes every write of ours fail with SQLITE_BUSY, as root or not.
     other.Exec("BEGIN IMMEDIATE");
 
     ScopedLogCapture log;
     EXPECT_FALSE(store->SetInt("volume", 4));
-    EXPECT_FALSE(store->SetFloat("volume", 4.0f));
     EXPECT_FALSE(store->SetString("name", "Bea"));
-    EXPECT_FALSE(store->DeleteKey("name"));
-    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(store->DeleteKey("gone"));
+    {
+        PreferenceBatch batch(*store);
+        store->SetString("record.a", "A");
+        store->SetString("record.b", "B");
+    }
+    EXPECT_TRUE(store->HasUnsavedWrites());
+    EXPECT_FALSE(store->RetryUnsavedWrites());
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line for the whole stretch of failures";
     EXPECT_TRUE(log.Contains(path));
-    EXPECT_EQ(store->GetInt("volume", 0), 3);
-    EXPECT_EQ(store->GetString("name", ""), "Ada");
+    // Reads see what the game wrote, not what the disk still holds.
+    EXPECT_EQ(store->GetInt("volume", 0), 4);
+    EXPECT_EQ(store->GetString("name", ""), "Bea");
+    EXPECT_FALSE(store->HasKey("gone"));
 
     other.Exec("ROLLBACK");
-    EXPECT_TRUE(store->SetInt("volume", 5));
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(store->RetryUnsavedWrites());
+    EXPECT_FALSE(store->HasUnsavedWrites());
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("saving works again"));
     other.Exec("BEGIN IMMEDIATE");
     EXPECT_FALSE(store->SetInt("volume", 6));
-    EXPECT_EQ(log.Lines().size(), 2u) << "a failure after a success is news again";
+    EXPECT_EQ(log.Lines().size(), 3u) << "a failure after a success is news again";
     other.Exec("ROLLBACK");
+    // The next write takes the kept one with it.
+    EXPECT_TRUE(store->SetInt("other", 1));
 
     store.reset();
     store = Open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("volume", 0), 5);
-    EXPECT_EQ(store->GetString("name", ""), "Ada");
+    EXPECT_EQ(store->GetInt("volume", 0), 6);
+    EXPECT_EQ(store->GetString("name", ""), "Bea");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetString("record.a", ""), "A");
+    EXPECT_EQ(store->GetString("record.b", ""), "B");
 }
 
 TEST_F(SqlitePreferenceStoreTest, AReadOnlyFolderFailsWritesButStillReads) {

@@ -89,6 +89,28 @@ TEST_F(SaveManagerTest, AbsentKeysGiveDefaultsAndVectorsFallBackPerComponent) {
     EXPECT_TRUE(SaveManager::HasKey("posX")) << "the vector's keys are separate";
 }
 
+// A value of another kind is damage: the default, one line per key however often it is read, and
+// the stored value left alone.
+TEST_F(SaveManagerTest, UnreadableValuesGiveTheDefaultAndAreReportedOncePerKey) {
+    Placed("P.");
+    Store().SetString("P.Tube.0.1", "yes");
+    Store().SetString("P.Shadow", "1");
+    Store().SetInt("P.Name", 3);
+    Engine::ScopedLogCapture log;
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_FALSE(SaveManager::GetKey("Tube.0.1", false));
+        EXPECT_EQ(SaveManager::GetKey("Shadow", 1), 1);
+        EXPECT_EQ(SaveManager::GetKey("Name", "Ada"), "Ada");
+    }
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_TRUE(log.Contains("P.Tube.0.1: unreadable switch; using the default off"));
+    EXPECT_TRUE(log.Contains("P.Shadow: unreadable value; using the default 1"));
+    EXPECT_TRUE(log.Contains("P.Name: unreadable text"));
+    EXPECT_EQ(Store().GetString("P.Tube.0.1", ""), "yes");
+    EXPECT_EQ(SaveManager::GetKey("Absent", 4), 4);
+    EXPECT_EQ(log.Lines().size(), 3u) << "an absent key is no damage";
+}
+
 TEST_F(SaveManagerTest, BanDropsWritesButNotDeletes) {
     auto& save = Placed("P");
     SaveManager::SetKey("Money", 10);
