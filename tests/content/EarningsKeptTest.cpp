@@ -1,6 +1,7 @@
 // What the player earns is in the store with the deed that earns it: the
 // coins still flying into the header when the game closes are not lost, and
 // a launch pays and stores once however its finish buttons are tapped.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ struct FinishCase {
     const char* button;  // how the finish screen is left, tapped twice
     int reward;
 };
+
+void PrintTo(const FinishCase& _case, std::ostream* _out) { *_out << _case.name; }
 
 class FinishPaysOnce : public EarningsKeptTest, public ::testing::WithParamInterface<FinishCase> {};
 
