@@ -69,6 +69,9 @@ void StageStorageScreen::AddFirework(std::shared_ptr<SaveData> _saveData) {
 void StageStorageScreen::SellFirework(int _index) {
     StoragePlace* place = Place(_index);
     if (!place || place->IsEmpty()) return;
+    // The emptied shelf and the price land together: a crash between them
+    // would lose the firework and its coins both.
+    Tamber::Save::SaveManager::Batch sale;
     place->saveData->Clear();
     place->saveData->Save(SaveKey(_index));
     if (place->parent && place->parent->ChildCount() > 0)
