@@ -185,247 +185,281 @@ std::string Renderer::Description() const {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
+// What the passes of one frame share.
+struct Renderer::Frame {
+    Engine::Scene& scene;
+    int width = 1, height = 1;  // of the target framebuffer, in pixels
+    GLuint target = 0;          // the framebuffer bound when Render was called
+    const Engine::Camera* camera = nullptr;
+    const Engine::Light* light = nullptr;
+    const Engine::RenderSettings& settings;
+    glm::mat4 viewProjection{1.0f};
+    ShadowFit fit;
+};
+
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
-    Resources& r = *gpu;
     stats = {};
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    Frame frame{.scene = scene,
+                .width = std::max(width, 1),
+                .height = std::max(height, 1),
+                .camera = Engine::Camera::Main(scene),
+                .light = Engine::Light::Main(scene),
+                .settings = scene.Service<Engine::RenderSettings>()};
     GLint target = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    frame.target = static_cast<GLuint>(target);
     Gl::Disable(GL_SCISSOR_TEST);
     Gl::Disable(GL_BLEND);
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl::DepthMask(GL_TRUE);
 
-    const Engine::Camera* camera = Engine::Camera::Main(scene);
-    const Engine::RenderSettings& settings = scene.Service<Engine::RenderSettings>();
-    const Engine::Light* light = Engine::Light::Main(scene);
-
-    // What there is to draw, and what of it the camera sees.
-    r.items.clear();
-    glm::mat4 viewProjection(1.0f);
-    if (camera) {
-        viewProjection = camera->ViewProjectionMatrix();
-        const auto planes = FrustumPlanes(viewProjection);
-        const glm::vec3 eye = camera->GetTransform().Position();
-        const glm::vec3 forward = camera->GetTransform().Forward();
-        for (const Engine::MeshRenderer* renderer : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
-            if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
-            const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
-            const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
-            const bool visible = Intersects(planes, bounds);
-            const float depth = glm::dot(bounds.Center() - eye, forward);
-            const auto& subMeshes = renderer->mesh->SubMeshes();
-            for (std::size_t i = 0; i < subMeshes.size(); ++i)
-                if (const Engine::Material* material = renderer->MaterialFor(i))
-                    r.items.push_back(
-                        {renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth});
-        }
+    GatherItems(frame);
+    ShadowPass(frame);
+    BackgroundPass(frame);
+    if (frame.camera) {
+        MeshPass(frame);
+        ParticlePass(frame);
     }
+    UiPass(frame);
+    Gl::BindVertexArray(0);
+    gpu->textures.EndFrame();
+    gpu->meshes.EndFrame();
+}
 
-    // The shadow map.
-    ShadowFit fit;
+// What there is to draw, and what of it the camera sees.
+void Renderer::GatherItems(Frame& frame) {
+    Resources& r = *gpu;
+    r.items.clear();
+    if (!frame.camera) return;
+    frame.viewProjection = frame.camera->ViewProjectionMatrix();
+    const auto planes = FrustumPlanes(frame.viewProjection);
+    const glm::vec3 eye = frame.camera->GetTransform().Position();
+    const glm::vec3 forward = frame.camera->GetTransform().Forward();
+    for (const Engine::MeshRenderer* renderer : frame.scene.FindObjectsOfType<Engine::MeshRenderer>()) {
+        if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
+        const bool visible = Intersects(planes, bounds);
+        const float depth = glm::dot(bounds.Center() - eye, forward);
+        const auto& subMeshes = renderer->mesh->SubMeshes();
+        for (std::size_t i = 0; i < subMeshes.size(); ++i)
+            if (const Engine::Material* material = renderer->MaterialFor(i))
+                r.items.push_back({renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth});
+    }
+}
+
+// The shadow map, from the main light, fitted to what the camera sees.
+void Renderer::ShadowPass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Camera* camera = frame.camera;
+    const Engine::Light* light = frame.light;
     const bool wantShadows = camera && light && r.shadowsUsable && light->shadows != Engine::EnLightShadows::NONE &&
                              light->shadowStrength > 0.0f;
-    if (wantShadows) {
-        Engine::Bounds casters, receivers;
-        for (const DrawItem& item : r.items) {
-            if (item.renderer->castShadows && !item.material->transparent) casters.Encapsulate(item.bounds);
-            if (item.visible && item.renderer->receiveShadows && !item.material->unlit)
-                receivers.Encapsulate(item.bounds);
-        }
-        const Engine::Platform& platform = scene.GetPlatform();
-        const float w = static_cast<float>(platform.ScreenWidth()), h = static_cast<float>(platform.ScreenHeight());
-        const float nearDepth = std::max(camera->nearClipPlane, 0.01f);
-        const float farDepth = std::max(std::min(camera->farClipPlane, settings.shadowDistance), nearDepth + 0.01f);
-        std::vector<glm::vec3> corners;
-        for (const float depth : {nearDepth, farDepth})
-            for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, h), glm::vec2(w, h)})
-                corners.push_back(camera->ScreenToWorldPoint(glm::vec3(corner, depth)));
-        fit = FitShadow(light->Direction(), corners, casters, receivers, kShadowMapSize);
+    if (!wantShadows) return;
+    Engine::Bounds casters, receivers;
+    for (const DrawItem& item : r.items) {
+        if (item.renderer->castShadows && !item.material->transparent) casters.Encapsulate(item.bounds);
+        if (item.visible && item.renderer->receiveShadows && !item.material->unlit) receivers.Encapsulate(item.bounds);
     }
-    if (fit.valid) {
-        Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
-        Gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LESS);
-        Gl::Clear(GL_DEPTH_BUFFER_BIT);
-        // Both faces cast, so open meshes do too; the offset keeps surfaces from shading themselves.
-        Gl::Disable(GL_CULL_FACE);
-        Gl::Enable(GL_POLYGON_OFFSET_FILL);
-        Gl::PolygonOffset(1.5f, 3.0f);
-        r.shadow.Use();
-        r.shadow.Set("u_lightViewProjection", fit.viewProjection);
-        for (const DrawItem& item : r.items) {
-            if (!item.renderer->castShadows || item.material->transparent) continue;
-            const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
-            if (!entry) continue;
-            r.shadow.Set("u_model", item.model);
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                             IndexOffset(item.range.indexStart));
-            ++stats.drawCalls;
-            ++stats.shadowCasters;
-        }
-        Gl::Disable(GL_POLYGON_OFFSET_FILL);
-        stats.shadows = true;
-    }
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const float w = static_cast<float>(platform.ScreenWidth()), h = static_cast<float>(platform.ScreenHeight());
+    const float nearDepth = std::max(camera->nearClipPlane, 0.01f);
+    const float farDepth = std::max(std::min(camera->farClipPlane, frame.settings.shadowDistance), nearDepth + 0.01f);
+    std::vector<glm::vec3> corners;
+    for (const float depth : {nearDepth, farDepth})
+        for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, h), glm::vec2(w, h)})
+            corners.push_back(camera->ScreenToWorldPoint(glm::vec3(corner, depth)));
+    frame.fit = FitShadow(light->Direction(), corners, casters, receivers, kShadowMapSize);
+    if (!frame.fit.valid) return;
 
-    // The background.
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    Gl::Viewport(0, 0, width, height);
-    const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+    Gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LESS);
+    Gl::Clear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast, so open meshes do too; the offset keeps surfaces from shading themselves.
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_POLYGON_OFFSET_FILL);
+    Gl::PolygonOffset(1.5f, 3.0f);
+    r.shadow.Use();
+    r.shadow.Set("u_lightViewProjection", frame.fit.viewProjection);
+    for (const DrawItem& item : r.items) {
+        if (!item.renderer->castShadows || item.material->transparent) continue;
+        const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
+        if (!entry) continue;
+        r.shadow.Set("u_model", item.model);
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                         IndexOffset(item.range.indexStart));
+        ++stats.drawCalls;
+        ++stats.shadowCasters;
+    }
+    Gl::Disable(GL_POLYGON_OFFSET_FILL);
+    stats.shadows = true;
+}
+
+// The clear colour and the sky.
+void Renderer::BackgroundPass(Frame& frame) {
+    Resources& r = *gpu;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Viewport(0, 0, frame.width, frame.height);
+    const glm::vec4 clear = frame.camera ? frame.camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && settings.drawSky) {
-        Gl::Disable(GL_DEPTH_TEST);
-        Gl::Disable(GL_CULL_FACE);
-        r.sky.Use();
-        r.sky.Set("u_inverseViewProjection", glm::inverse(viewProjection));
-        r.sky.Set("u_zenith", settings.skyZenith);
-        r.sky.Set("u_horizon", settings.skyHorizon);
-        Gl::BindVertexArray(r.emptyVao);
-        Gl::DrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-    }
+    if (!frame.camera || !frame.settings.drawSky) return;
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    r.sky.Use();
+    r.sky.Set("u_inverseViewProjection", glm::inverse(frame.viewProjection));
+    r.sky.Set("u_zenith", frame.settings.skyZenith);
+    r.sky.Set("u_horizon", frame.settings.skyHorizon);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
 
-    // The scene: opaque first, then the transparent from far to near.
-    if (camera) {
-        std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->transparent != b.material->transparent) return !a.material->transparent;
-            return a.material->transparent && a.depth > b.depth;
-        });
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LEQUAL);
-        Gl::CullFace(GL_BACK);
-        r.lit.Use();
-        r.lit.Set("u_viewProjection", viewProjection);
-        r.lit.Set("u_cameraPosition", camera->GetTransform().Position());
-        r.lit.Set("u_ambientSky", settings.ambientSky);
-        r.lit.Set("u_ambientGround", settings.ambientGround);
-        r.lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
-        r.lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
-        const int shadowMode = !fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-        r.lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-        r.lit.Set("u_lightViewProjection", fit.viewProjection);
-        r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
-        r.lit.Set("u_normalBias", fit.texelSize * 1.5f);
-        Gl::ActiveTexture(GL_TEXTURE1);
-        Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
-        Gl::ActiveTexture(GL_TEXTURE0);
-        bool blending = false;
-        for (const DrawItem& item : r.items) {
-            if (!item.visible) continue;
-            const Engine::Material& material = *item.material;
-            if (material.transparent != blending) {
-                blending = material.transparent;
-                if (blending) {
-                    Gl::Enable(GL_BLEND);
-                    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    Gl::DepthMask(GL_FALSE);
-                } else {
-                    Gl::Disable(GL_BLEND);
-                    Gl::DepthMask(GL_TRUE);
-                }
-            }
-            const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
-            if (!entry) continue;
-            if (material.doubleSided) {
-                Gl::Disable(GL_CULL_FACE);
+// The scene's meshes: opaque first, then the transparent from far to near.
+void Renderer::MeshPass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Camera& camera = *frame.camera;
+    const Engine::Light* light = frame.light;
+    const Engine::RenderSettings& settings = frame.settings;
+    std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->transparent != b.material->transparent) return !a.material->transparent;
+        return a.material->transparent && a.depth > b.depth;
+    });
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::CullFace(GL_BACK);
+    r.lit.Use();
+    r.lit.Set("u_viewProjection", frame.viewProjection);
+    r.lit.Set("u_cameraPosition", camera.GetTransform().Position());
+    r.lit.Set("u_ambientSky", settings.ambientSky);
+    r.lit.Set("u_ambientGround", settings.ambientGround);
+    r.lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
+    r.lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
+    const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
+    r.lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    r.lit.Set("u_lightViewProjection", frame.fit.viewProjection);
+    r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
+    r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
+    Gl::ActiveTexture(GL_TEXTURE1);
+    Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    bool blending = false;
+    for (const DrawItem& item : r.items) {
+        if (!item.visible) continue;
+        const Engine::Material& material = *item.material;
+        if (material.transparent != blending) {
+            blending = material.transparent;
+            if (blending) {
+                Gl::Enable(GL_BLEND);
+                Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                Gl::DepthMask(GL_FALSE);
             } else {
-                Gl::Enable(GL_CULL_FACE);
+                Gl::Disable(GL_BLEND);
+                Gl::DepthMask(GL_TRUE);
             }
-            // A mirroring transform turns the winding around.
-            Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-            r.lit.Set("u_model", item.model);
-            r.lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-            r.lit.Set("u_color", material.color);
-            r.lit.Set("u_unlit", material.unlit ? 1 : 0);
-            r.lit.Set("u_transparent", material.transparent ? 1 : 0);
-            r.lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
-            r.lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
-            r.lit.Set("u_shadowMode", item.renderer->receiveShadows ? shadowMode : 0);
-            Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                             IndexOffset(item.range.indexStart));
-            ++stats.drawCalls;
-            ++stats.meshesDrawn;
         }
-        Gl::FrontFace(GL_CCW);
-
-        // Every particle and trail of every system in one draw, after the
-        // scene so that what stands in front hides them; they write no depth.
-        const Engine::Transform& eye = camera->GetTransform();
-        r.particleBuilder.Build(scene, eye.Position(), eye.Right(), eye.Up());
-        const auto& particleVertices = r.particleBuilder.Vertices();
-        const auto& particleIndices = r.particleBuilder.Indices();
-        if (!particleIndices.empty()) {
+        const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
+        if (!entry) continue;
+        if (material.doubleSided) {
             Gl::Disable(GL_CULL_FACE);
-            Gl::Enable(GL_BLEND);
-            Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            Gl::DepthMask(GL_FALSE);
-            r.particles.Use();
-            r.particles.Set("u_viewProjection", viewProjection);
-            Gl::BindVertexArray(r.particleVao);
-            Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
-            Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
-                           particleVertices.data(), GL_STREAM_DRAW);
-            Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                           static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
-                           particleIndices.data(), GL_STREAM_DRAW);
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
-            Gl::Disable(GL_BLEND);
-            ++stats.drawCalls;
-            stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
-            stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+        } else {
+            Gl::Enable(GL_CULL_FACE);
         }
-        Gl::DepthMask(GL_TRUE);
+        // A mirroring transform turns the winding around.
+        Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+        r.lit.Set("u_model", item.model);
+        r.lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        r.lit.Set("u_color", material.color);
+        r.lit.Set("u_unlit", material.unlit ? 1 : 0);
+        r.lit.Set("u_transparent", material.transparent ? 1 : 0);
+        r.lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
+        r.lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
+        r.lit.Set("u_shadowMode", item.renderer->receiveShadows ? shadowMode : 0);
+        Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                         IndexOffset(item.range.indexStart));
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
     }
+    Gl::FrontFace(GL_CCW);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+}
 
-    // The UI on top, in the scene's screen pixels.
+// Every particle and trail of every system in one draw, after the meshes so
+// that what stands in front hides them; they write no depth.
+void Renderer::ParticlePass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Transform& eye = frame.camera->GetTransform();
+    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
+    const auto& particleVertices = r.particleBuilder.Vertices();
+    const auto& particleIndices = r.particleBuilder.Indices();
+    if (particleIndices.empty()) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_viewProjection", frame.viewProjection);
+    Gl::BindVertexArray(r.particleVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                   particleVertices.data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                   particleIndices.data(), GL_STREAM_DRAW);
+    Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
+    stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+}
+
+// The UI on top, laid out in the scene's screen pixels.
+void Renderer::UiPass(Frame& frame) {
+    Resources& r = *gpu;
     r.atlas.BeginFrame();
-    r.uiBuilder.Build(scene);
+    r.uiBuilder.Build(frame.scene);
     r.atlas.Flush();
     const auto& vertices = r.uiBuilder.Vertices();
-    if (!vertices.empty()) {
-        const Engine::Platform& platform = scene.GetPlatform();
-        const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
-        const glm::vec2 toPixels = glm::vec2(static_cast<float>(width), static_cast<float>(height)) / screen;
-        Gl::Disable(GL_DEPTH_TEST);
-        Gl::Disable(GL_CULL_FACE);
-        Gl::Enable(GL_BLEND);
-        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        r.ui.Use();
-        r.ui.Set("u_screenSize", screen);
-        Gl::BindVertexArray(r.uiVao);
-        Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
-        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                       GL_STREAM_DRAW);
-        Gl::ActiveTexture(GL_TEXTURE0);
-        for (const UiBatch& batch : r.uiBuilder.Batches()) {
-            if (batch.clip) {
-                const auto x0 = static_cast<GLint>(std::floor(batch.clip->x * toPixels.x));
-                const auto y0 = static_cast<GLint>(std::floor(batch.clip->y * toPixels.y));
-                const auto x1 = static_cast<GLint>(std::ceil(batch.clip->XMax() * toPixels.x));
-                const auto y1 = static_cast<GLint>(std::ceil(batch.clip->YMax() * toPixels.y));
-                Gl::Enable(GL_SCISSOR_TEST);
-                Gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-            } else {
-                Gl::Disable(GL_SCISSOR_TEST);
-            }
-            // The glyph atlas is drawn at the size it was rasterised for; pictures may shrink, so they get mipmaps.
-            const bool mipmaps = batch.texture != &r.atlas.GetTexture();
-            Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(batch.texture, mipmaps));
-            Gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
-                           static_cast<GLsizei>(batch.vertexCount));
-            ++stats.drawCalls;
-            ++stats.uiBatches;
+    if (vertices.empty()) return;
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
+    const glm::vec2 toPixels = glm::vec2(static_cast<float>(frame.width), static_cast<float>(frame.height)) / screen;
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    r.ui.Use();
+    r.ui.Set("u_screenSize", screen);
+    Gl::BindVertexArray(r.uiVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                   GL_STREAM_DRAW);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : r.uiBuilder.Batches()) {
+        if (batch.clip) {
+            const auto x0 = static_cast<GLint>(std::floor(batch.clip->x * toPixels.x));
+            const auto y0 = static_cast<GLint>(std::floor(batch.clip->y * toPixels.y));
+            const auto x1 = static_cast<GLint>(std::ceil(batch.clip->XMax() * toPixels.x));
+            const auto y1 = static_cast<GLint>(std::ceil(batch.clip->YMax() * toPixels.y));
+            Gl::Enable(GL_SCISSOR_TEST);
+            Gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            Gl::Disable(GL_SCISSOR_TEST);
         }
-        Gl::Disable(GL_SCISSOR_TEST);
-        Gl::Disable(GL_BLEND);
+        // The glyph atlas is drawn at the size it was rasterised for; pictures may shrink, so they get mipmaps.
+        const bool mipmaps = batch.texture != &r.atlas.GetTexture();
+        Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(batch.texture, mipmaps));
+        Gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        ++stats.drawCalls;
+        ++stats.uiBatches;
     }
-    Gl::BindVertexArray(0);
-    r.textures.EndFrame();
-    r.meshes.EndFrame();
+    Gl::Disable(GL_SCISSOR_TEST);
+    Gl::Disable(GL_BLEND);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

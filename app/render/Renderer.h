@@ -59,8 +59,17 @@ public:
 
 private:
     struct Resources;
+    struct Frame;
     Renderer();
     bool Init(std::string* error);
+
+    // The passes of one frame, in this order; each sets the GL state it needs.
+    void GatherItems(Frame& frame);
+    void ShadowPass(Frame& frame);
+    void BackgroundPass(Frame& frame);
+    void MeshPass(Frame& frame);
+    void ParticlePass(Frame& frame);
+    void UiPass(Frame& frame);
 
     std::unique_ptr<Resources> gpu;
     RenderStats stats;
