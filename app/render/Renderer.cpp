@@ -11,6 +11,7 @@
 #include "app/render/GlyphAtlas.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleMeshBuilder.h"
+#include "app/render/RenderScale.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/Shaders.h"
 #include "app/render/ShadowFit.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +62,13 @@ bool Intersects(const std::array<glm::vec4, 6>& planes, const Engine::Bounds& bo
     return true;
 }
 
+// FNV-1a over the bytes of a value: a fingerprint of what the shadow map shows.
+template <class T>
+void Mix(std::uint64_t& hash, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
 const void* IndexOffset(std::uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
 }
@@ -67,13 +76,19 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles;
+    ShaderProgram lit, shadow, sky, ui, particles, compose;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
     UiMeshBuilder uiBuilder{atlas};
     GLuint shadowMap = 0, shadowFramebuffer = 0;
     bool shadowsUsable = false;
+    std::uint64_t shadowKey = 0;  // what the shadow map holds; 0: nothing yet
+    RenderScale scale;
+    // The scaled 3D view: multisampled like the window, resolved into a texture.
+    GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0, resolveFramebuffer = 0, resolveTexture = 0;
+    int sceneWidth = 0, sceneHeight = 0, samples = -1;
+    bool sceneTargetRefused = false;
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
@@ -82,6 +97,11 @@ struct Renderer::Resources {
     ~Resources() {
         Gl::DeleteFramebuffers(1, &shadowFramebuffer);
         Gl::DeleteTextures(1, &shadowMap);
+        Gl::DeleteFramebuffers(1, &sceneFramebuffer);
+        Gl::DeleteRenderbuffers(1, &sceneColor);
+        Gl::DeleteRenderbuffers(1, &sceneDepth);
+        Gl::DeleteFramebuffers(1, &resolveFramebuffer);
+        Gl::DeleteTextures(1, &resolveTexture);
         Gl::DeleteVertexArrays(1, &emptyVao);
         Gl::DeleteVertexArrays(1, &uiVao);
         Gl::DeleteBuffers(1, &uiBuffer);
@@ -111,13 +131,16 @@ bool Renderer::Init(std::string* error) {
         !r.shadow.Build("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment, error) ||
         !r.sky.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
         !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
-        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error))
+        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error) ||
+        !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error))
         return false;
     r.lit.Use();
     r.lit.Set("u_mainTex", 0);
     r.lit.Set("u_shadowMap", 1);
     r.ui.Use();
     r.ui.Set("u_texture", 0);
+    r.compose.Use();
+    r.compose.Set("u_texture", 0);
 
     Gl::GenTextures(1, &r.shadowMap);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
@@ -190,6 +213,8 @@ struct Renderer::Frame {
     Engine::Scene& scene;
     int width = 1, height = 1;  // of the target framebuffer, in pixels
     GLuint target = 0;          // the framebuffer bound when Render was called
+    GLuint viewTarget = 0;      // where the 3D view goes: target, or the scaled offscreen one
+    int viewWidth = 1, viewHeight = 1;
     const Engine::Camera* camera = nullptr;
     const Engine::Light* light = nullptr;
     const Engine::RenderSettings& settings;
@@ -197,7 +222,10 @@ struct Renderer::Frame {
     ShadowFit fit;
 };
 
+void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
+
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
+    Resources& r = *gpu;
     stats = {};
     Frame frame{.scene = scene,
                 .width = std::max(width, 1),
@@ -208,6 +236,25 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     GLint target = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     frame.target = static_cast<GLuint>(target);
+    if (r.samples < 0) {
+        Gl::GetIntegerv(GL_SAMPLES, &r.samples);
+        r.samples = std::max(r.samples, 0);
+    }
+    r.scale.SetQuality(scene.Service<Engine::GraphicsQuality>().quality);
+    const float scale = r.scale.Scale();
+    frame.viewTarget = frame.target;
+    frame.viewWidth = frame.width;
+    frame.viewHeight = frame.height;
+    if (frame.camera && scale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
+        if (SceneTarget(w, h)) {
+            frame.viewTarget = r.sceneFramebuffer;
+            frame.viewWidth = w;
+            frame.viewHeight = h;
+            stats.renderScale = scale;
+        }
+    }
     Gl::Disable(GL_SCISSOR_TEST);
     Gl::Disable(GL_BLEND);
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -217,13 +264,55 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     ShadowPass(frame);
     BackgroundPass(frame);
     if (frame.camera) {
-        MeshPass(frame);
+        MeshPass(frame, false);
+        SkyPass(frame);
+        MeshPass(frame, true);
         ParticlePass(frame);
+        ComposePass(frame);
     }
     UiPass(frame);
     Gl::BindVertexArray(0);
-    gpu->textures.EndFrame();
-    gpu->meshes.EndFrame();
+    r.textures.EndFrame();
+    r.meshes.EndFrame();
+}
+
+bool Renderer::SceneTarget(int width, int height) {
+    Resources& r = *gpu;
+    if (r.sceneTargetRefused) return false;
+    if (r.sceneFramebuffer && r.sceneWidth == width && r.sceneHeight == height) return true;
+    if (!r.sceneFramebuffer) {
+        Gl::GenFramebuffers(1, &r.sceneFramebuffer);
+        Gl::GenRenderbuffers(1, &r.sceneColor);
+        Gl::GenRenderbuffers(1, &r.sceneDepth);
+        Gl::GenFramebuffers(1, &r.resolveFramebuffer);
+        Gl::GenTextures(1, &r.resolveTexture);
+    }
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, r.sceneColor);
+    Gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, r.samples, GL_RGBA8, width, height);
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, r.sceneDepth);
+    Gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, r.samples, GL_DEPTH_COMPONENT24, width, height);
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.sceneFramebuffer);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.sceneColor);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, r.sceneDepth);
+    bool complete = Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    Gl::BindTexture(GL_TEXTURE_2D, r.resolveTexture);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.resolveFramebuffer);
+    Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.resolveTexture, 0);
+    complete = complete && Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        r.sceneTargetRefused = true;
+        Engine::Log::Debug("Renderer: the driver cannot draw offscreen; the 3D view stays at full size");
+        return false;
+    }
+    r.sceneWidth = width;
+    r.sceneHeight = height;
+    return true;
 }
 
 // What there is to draw, and what of it the camera sees.
@@ -271,6 +360,26 @@ void Renderer::ShadowPass(Frame& frame) {
             corners.push_back(camera->ScreenToWorldPoint(glm::vec3(corner, depth)));
     frame.fit = FitShadow(light->Direction(), corners, casters, receivers, kShadowMapSize);
     if (!frame.fit.valid) return;
+    stats.shadows = true;
+
+    // The map is drawn again only when what it shows changed: the fit (light or view) or a caster.
+    std::uint64_t key = 14695981039346656037ull;
+    Mix(key, frame.fit.viewProjection);
+    int casterCount = 0;
+    for (const DrawItem& item : r.items) {
+        if (!item.renderer->castShadows || item.material->transparent) continue;
+        Mix(key, item.mesh->Id());
+        Mix(key, item.mesh->Version());
+        Mix(key, item.range.indexStart);
+        Mix(key, item.range.indexCount);
+        Mix(key, item.model);
+        ++casterCount;
+    }
+    key |= 1;  // never 0, which means an empty map
+    stats.shadowCasters = casterCount;
+    if (key == r.shadowKey) return;
+    r.shadowKey = key;
+    stats.shadowMapDrawn = true;
 
     Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
     Gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -291,22 +400,28 @@ void Renderer::ShadowPass(Frame& frame) {
         Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                          IndexOffset(item.range.indexStart));
         ++stats.drawCalls;
-        ++stats.shadowCasters;
     }
     Gl::Disable(GL_POLYGON_OFFSET_FILL);
-    stats.shadows = true;
 }
 
-// The clear colour and the sky.
+// The camera's clear colour, where the 3D view goes.
 void Renderer::BackgroundPass(Frame& frame) {
-    Resources& r = *gpu;
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
-    Gl::Viewport(0, 0, frame.width, frame.height);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.viewTarget);
+    Gl::Viewport(0, 0, frame.viewWidth, frame.viewHeight);
     const glm::vec4 clear = frame.camera ? frame.camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.camera || !frame.settings.drawSky) return;
-    Gl::Disable(GL_DEPTH_TEST);
+}
+
+// The sky, after the opaque meshes and at the far plane, so that it shades
+// only the pixels they left uncovered.
+void Renderer::SkyPass(Frame& frame) {
+    Resources& r = *gpu;
+    if (!frame.settings.drawSky) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::DepthMask(GL_FALSE);
+    Gl::Disable(GL_BLEND);
     Gl::Disable(GL_CULL_FACE);
     r.sky.Use();
     r.sky.Set("u_inverseViewProjection", glm::inverse(frame.viewProjection));
@@ -314,19 +429,21 @@ void Renderer::BackgroundPass(Frame& frame) {
     r.sky.Set("u_horizon", frame.settings.skyHorizon);
     Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    Gl::DepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 
-// The scene's meshes: opaque first, then the transparent from far to near.
-void Renderer::MeshPass(Frame& frame) {
+// The scene's opaque meshes near to far (what hides others is shaded first), or the transparent far to near.
+void Renderer::MeshPass(Frame& frame, bool transparent) {
     Resources& r = *gpu;
     const Engine::Camera& camera = *frame.camera;
     const Engine::Light* light = frame.light;
     const Engine::RenderSettings& settings = frame.settings;
-    std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->transparent != b.material->transparent) return !a.material->transparent;
-        return a.material->transparent && a.depth > b.depth;
-    });
+    if (!transparent)
+        std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.material->transparent != b.material->transparent) return !a.material->transparent;
+            return a.material->transparent ? a.depth > b.depth : a.depth < b.depth;
+        });
     Gl::Enable(GL_DEPTH_TEST);
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
@@ -345,21 +462,17 @@ void Renderer::MeshPass(Frame& frame) {
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
-    bool blending = false;
+    if (transparent) {
+        Gl::Enable(GL_BLEND);
+        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Gl::DepthMask(GL_FALSE);
+    } else {
+        Gl::Disable(GL_BLEND);
+        Gl::DepthMask(GL_TRUE);
+    }
     for (const DrawItem& item : r.items) {
-        if (!item.visible) continue;
+        if (!item.visible || item.material->transparent != transparent) continue;
         const Engine::Material& material = *item.material;
-        if (material.transparent != blending) {
-            blending = material.transparent;
-            if (blending) {
-                Gl::Enable(GL_BLEND);
-                Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                Gl::DepthMask(GL_FALSE);
-            } else {
-                Gl::Disable(GL_BLEND);
-                Gl::DepthMask(GL_TRUE);
-            }
-        }
         const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
         if (!entry) continue;
         if (material.doubleSided) {
@@ -418,9 +531,32 @@ void Renderer::ParticlePass(Frame& frame) {
     stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
 }
 
+// A scaled 3D view, resolved and stretched over the whole framebuffer.
+void Renderer::ComposePass(Frame& frame) {
+    Resources& r = *gpu;
+    if (frame.viewTarget == frame.target) return;
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFramebuffer);
+    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFramebuffer);
+    Gl::BlitFramebuffer(0, 0, frame.viewWidth, frame.viewHeight, 0, 0, frame.viewWidth, frame.viewHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Viewport(0, 0, frame.width, frame.height);
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Disable(GL_BLEND);
+    r.compose.Use();
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, r.resolveTexture);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
 // The UI on top, laid out in the scene's screen pixels.
 void Renderer::UiPass(Frame& frame) {
     Resources& r = *gpu;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Viewport(0, 0, frame.width, frame.height);
     r.atlas.BeginFrame();
     r.uiBuilder.Build(frame.scene);
     r.atlas.Flush();
