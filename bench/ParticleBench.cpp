@@ -12,17 +12,18 @@
 // copy's (copy_GBps) and their ratio (of_copy), and heap allocations per
 // frame after warm-up (allocs_per_frame), which must be 0.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BusySky.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 
@@ -166,10 +167,24 @@ void FireworksTick(benchmark::State& state) {
     state.SetLabel("Scene::Tick(1/60), 40 bursts x 150 trailing stars");
 }
 
+// The busiest sky the game should hold: 20 fireworks at once, 100,000 live particles.
+void SkyTick(benchmark::State& state) {
+    Engine::Scene scene;
+    const std::size_t particles = BenchSupport::BuildBusySky(scene, 20, 5000);
+    const Run run = Measure(state, [&] { scene.Tick(kFrame); });
+    Report(state, run, particles);
+    const double perFrame = run.nanoseconds / static_cast<double>(std::max<std::size_t>(run.frames, 1));
+    state.counters["us_per_frame"] = perFrame / 1000.0;
+    state.counters["share_of_60Hz_frame"] = perFrame / (1e9 / 60.0);
+    state.counters["live_particles"] = static_cast<double>(particles);
+    state.SetLabel("Scene::Tick(1/60), 20 fireworks, 100k live particles");
+}
+
 }  // namespace
 
 BENCHMARK(BurstUpdate)->Name("burst")->Unit(benchmark::kMillisecond);
 BENCHMARK(TrailUpdate)->Name("trails")->Unit(benchmark::kMillisecond);
 BENCHMARK(FireworksTick)->Name("fireworks")->Unit(benchmark::kMillisecond);
+BENCHMARK(SkyTick)->Name("sky")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
