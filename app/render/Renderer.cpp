@@ -89,12 +89,16 @@ struct Renderer::Resources {
     GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0, resolveFramebuffer = 0, resolveTexture = 0;
     int sceneWidth = 0, sceneHeight = 0, samples = -1;
     bool sceneTargetRefused = false;
+    // Marks the end of the last two frames' GL work: see Render.
+    std::array<GLsync, 2> frameFences{};
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
 
     ~Resources() {
+        for (GLsync fence : frameFences)
+            if (fence) Gl::DeleteSync(fence);
         Gl::DeleteFramebuffers(1, &shadowFramebuffer);
         Gl::DeleteTextures(1, &shadowMap);
         Gl::DeleteFramebuffers(1, &sceneFramebuffer);
@@ -227,6 +231,14 @@ void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Resources& r = *gpu;
     stats = {};
+    // At most two frames in flight: a driver that queues work without limit (software GL without
+    // vsync queues every frame) would otherwise run ahead and hold each queued frame's memory.
+    if (GLsync oldest = r.frameFences[0]) {
+        Gl::ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        Gl::DeleteSync(oldest);
+    }
+    r.frameFences[0] = r.frameFences[1];
+    r.frameFences[1] = nullptr;
     Frame frame{.scene = scene,
                 .width = std::max(width, 1),
                 .height = std::max(height, 1),
@@ -274,6 +286,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Gl::BindVertexArray(0);
     r.textures.EndFrame();
     r.meshes.EndFrame();
+    r.frameFences[1] = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool Renderer::SceneTarget(int width, int height) {
