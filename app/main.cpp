@@ -178,8 +178,15 @@ int main(int argc, char** argv) {
 
     App::FrameClock clock;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto now = [ticksPerSecond] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond; };
+    // The display's frame budget, which the AUTO render scale keeps to.
+    SDL_DisplayMode mode{};
+    const double budget = SDL_GetWindowDisplayMode(window->Handle(), &mode) == 0 && mode.refresh_rate > 0
+                              ? 1.0 / mode.refresh_rate
+                              : 1.0 / 60.0;
     bool running = true;
     for (long frame = 1; running; ++frame) {
+        const double frameStart = now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
@@ -188,8 +195,7 @@ int main(int argc, char** argv) {
         if (quitSignal) running = false;
         followWindow();
         if (autoplayer) autoplayer->BeforeTick(scene);
-        const float dt =
-            timed ? 1.0f / 60.0f : clock.Step(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
+        const float dt = timed ? 1.0f / 60.0f : clock.Step(frameStart);
         {
             // A frame's saves land together: after a crash the store is as some whole frame left it.
             Engine::PreferenceBatch frameSaves(*store);
@@ -204,6 +210,8 @@ int main(int argc, char** argv) {
                 return Fail(kBadData, "cannot save the screenshot: " + error);
         }
         window->Swap();
+        // Timed runs draw as fast as they go and must look the same on every machine: no adapting there.
+        if (!timed) renderer->AddFrameTime(now() - frameStart, budget);
         if (last) running = false;
     }
     // Saves that failed are still held; this is their last chance.

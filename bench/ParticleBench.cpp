@@ -5,21 +5,25 @@
 //   trails     - 20,000 particles each keeping a 16-point trail;
 //   fireworks  - 40 bursts of 150 trailing stars each, the whole scene
 //                ticked (Scene::Tick), as a busy sky in the game.
-// Beside "burst", in the same run, memcpy moves as many bytes as one burst
-// step does: the machine's bandwidth, to compare the update with.
+// Beside "burst", in the same run, memcpy moves four times the last-level
+// cache: the machine's memory bandwidth (DRAM), to compare the update with.
 // Counters: particles stepped per second (particles_per_s), nanoseconds per
 // particle step, bytes the update moves per second (update_GBps) beside the
 // copy's (copy_GBps) and their ratio (of_copy), and heap allocations per
 // frame after warm-up (allocs_per_frame), which must be 0.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BusySky.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 
@@ -87,6 +91,20 @@ Run Measure(benchmark::State& state, Frame&& frame) {
     return run;
 }
 
+// The last-level cache's size, from sysfs; 32 MB where it cannot be read.
+std::size_t LastLevelCache() {
+    std::size_t largest = 0;
+    for (int index = 0; index < 8; ++index) {
+        std::ifstream file("/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/size");
+        std::size_t size = 0;
+        char unit = 0;
+        if (!(file >> size)) continue;
+        if (file >> unit) size *= unit == 'M' ? 1024 * 1024 : unit == 'K' ? 1024 : 1;
+        largest = std::max(largest, size);
+    }
+    return largest ? largest : std::size_t{32} << 20;
+}
+
 // Bytes per second of a plain copy moving `bytes` per pass (half read, half written).
 double CopyBandwidth(std::size_t bytes) {
     std::vector<char> from(bytes / 2, 1), to(bytes / 2, 0);
@@ -115,9 +133,15 @@ void BurstUpdate(benchmark::State& state) {
     Report(state, run, fx.ParticleCount());
     const double bytesPerStep = kBytesPerParticle * static_cast<double>(fx.ParticleCount());
     const double update = bytesPerStep * static_cast<double>(run.frames) / (run.nanoseconds * 1e-9);
-    const double copy = CopyBandwidth(static_cast<std::size_t>(bytesPerStep));
+    // A copy four times the last-level cache, so that it measures memory, not the cache: the
+    // update's own working set is about that of one cache, and a copy inside it swings with what else runs.
+    const std::size_t cache = LastLevelCache();
+    const std::size_t copyBytes = std::max(static_cast<std::size_t>(bytesPerStep), cache * 4);
+    const double copy = CopyBandwidth(copyBytes);
     state.counters["update_GBps"] = update * 1e-9;
     state.counters["copy_GBps"] = copy * 1e-9;
+    state.counters["copy_MB"] = static_cast<double>(copyBytes) / (1 << 20);
+    state.counters["llc_MB"] = static_cast<double>(cache) / (1 << 20);
     state.counters["of_copy"] = update / copy;
     state.SetLabel("Simulate(1/60), 200k particles");
 }
@@ -143,10 +167,24 @@ void FireworksTick(benchmark::State& state) {
     state.SetLabel("Scene::Tick(1/60), 40 bursts x 150 trailing stars");
 }
 
+// The busiest sky the game should hold: 20 fireworks at once, 100,000 live particles.
+void SkyTick(benchmark::State& state) {
+    Engine::Scene scene;
+    const std::size_t particles = BenchSupport::BuildBusySky(scene, 20, 5000);
+    const Run run = Measure(state, [&] { scene.Tick(kFrame); });
+    Report(state, run, particles);
+    const double perFrame = run.nanoseconds / static_cast<double>(std::max<std::size_t>(run.frames, 1));
+    state.counters["us_per_frame"] = perFrame / 1000.0;
+    state.counters["share_of_60Hz_frame"] = perFrame / (1e9 / 60.0);
+    state.counters["live_particles"] = static_cast<double>(particles);
+    state.SetLabel("Scene::Tick(1/60), 20 fireworks, 100k live particles");
+}
+
 }  // namespace
 
 BENCHMARK(BurstUpdate)->Name("burst")->Unit(benchmark::kMillisecond);
 BENCHMARK(TrailUpdate)->Name("trails")->Unit(benchmark::kMillisecond);
 BENCHMARK(FireworksTick)->Name("fireworks")->Unit(benchmark::kMillisecond);
+BENCHMARK(SkyTick)->Name("sky")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

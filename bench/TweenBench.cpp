@@ -118,19 +118,20 @@ void SeqStep(benchmark::State& state) { Sequences(state, false); }
 // The same eased, looping positions with nothing but flat arrays.
 void Floor(benchmark::State& state) {
     std::vector<glm::vec3> positions(kCount), from(kCount), to(kCount);
-    std::vector<double> elapsed(kCount, 0.0);
+    // Float, as the engine keeps time: double would flatter the ratio with a floor the engine cannot reach.
+    std::vector<float> elapsed(kCount, 0.0f);
     for (int i = 0; i < kCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         from[k] = positions[k] = StartOf(i);
         to[k] = TargetOf(i);
     }
-    const double duration = kMoveSeconds;
+    const auto duration = static_cast<float>(kMoveSeconds);
     auto frame = [&] {
         for (std::size_t i = 0; i < positions.size(); ++i) {
-            double e = elapsed[i] + kFrame;
+            float e = elapsed[i] + static_cast<float>(kFrame);
             if (e >= duration) e -= duration;
             elapsed[i] = e;
-            const float u = 1.0f - static_cast<float>(e / duration);
+            const float u = 1.0f - e / duration;
             const float k = 1.0f - u * u;
             positions[i] = from[i] * (1.0f - k) + to[i] * k;
         }

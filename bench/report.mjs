@@ -18,6 +18,8 @@ const peer = (library, workload) => peers.find((p) => p.library === library && p
 const startup = read('startup.json');
 const particles = read('ParticleBench.json');
 const launch = read('LaunchBench.json');
+const memory = read('memory.json');
+const render = read('render.json');
 
 const rows = [];
 const fmt = (v, unit) => (v === undefined || v === null ? 'n/a' : `${Number(v).toPrecision(4)} ${unit}`);
@@ -42,17 +44,48 @@ for (const workload of ['move', 'seq']) {
     ratio ? `${ratio.toFixed(2)}x the floor` : 'n/a', '<= 5x the floor', ratio ? ratio <= 5 : undefined);
 }
 if (startup) {
-  const ratio = startup.game_ms / startup.bare_ms;
-  row('start to first frame (median)', fmt(startup.game_ms, 'ms'), fmt(startup.bare_ms, 'ms'), 'bare SDL2 + GL window',
-    `${ratio.toFixed(2)}x the bare window`, '<= 1.5x', ratio <= 1.5);
+  for (const [what, ms] of [['warm data folder', startup.game_ms], ['empty data folder', startup.cold_ms]]) {
+    if (ms === undefined) continue;
+    const ratio = ms / startup.bare_ms;
+    row(`start to first frame, ${what} (median)`, fmt(ms, 'ms'), fmt(startup.bare_ms, 'ms'), 'bare SDL2 + GL window',
+      `${ratio.toFixed(2)}x the bare window`, '<= 1.5x', ratio <= 1.5);
+  }
 } else {
   row('start to first frame', 'not built yet', '', 'bare window', '', '<= 1.5x');
+}
+if (memory) {
+  const ratio = memory.game_kb / memory.bare_kb;
+  row('peak resident memory', fmt(memory.game_kb / 1024, 'MB'), fmt(memory.bare_kb / 1024, 'MB'), 'bare SDL2 + GL window',
+    `${ratio.toFixed(2)}x the bare window`, '<= 1.5x', ratio <= 1.5);
+}
+if (render) {
+  const floor = render.floor_ms;
+  const size = `${render.width}x${render.height}, ${render.samples}x MSAA`;
+  const frames = [
+    ['crafting frame (filling), High', render.crafting_ms, '<= 3x'],
+    ['crafting frame (filling), Low', render.crafting_low_ms, ''],
+    [`launch frame (${render.launch_particles} particles), High`, render.launch_ms, '<= 3x'],
+    ['launch frame, Low', render.launch_low_ms, ''],
+    [`sky of 20 fireworks (${render.sky_particles} particles): drawing`, render.sky_ms, ''],
+  ];
+  for (const [what, ms, aim] of frames) {
+    const ratio = ms && floor ? ms / floor : undefined;
+    row(what, fmt(ms, 'ms'), fmt(floor, 'ms'), `fill floor ${size}, ${render.gl}`,
+      ratio ? `${ratio.toFixed(2)}x the floor` : 'n/a', aim, aim && ratio ? ratio <= 3 : undefined);
+  }
 }
 if (particles) {
   const update = counter(particles, 'burst', 'update_GBps');
   const copy = counter(particles, 'burst', 'copy_GBps');
-  row('particle update vs copy bandwidth', fmt(update, 'GB/s'), fmt(copy, 'GB/s'), 'memcpy',
+  const copyMb = counter(particles, 'burst', 'copy_MB');
+  const llcMb = counter(particles, 'burst', 'llc_MB');
+  row('particle update vs copy bandwidth', fmt(update, 'GB/s'), fmt(copy, 'GB/s'),
+    `memcpy of ${copyMb?.toFixed(0)} MB: memory (DRAM), 4x the ${llcMb?.toFixed(0)} MB last-level cache`,
     update && copy ? `${(update / copy).toFixed(2)} of copy` : 'n/a', '');
+  const sky = counter(particles, 'sky', 'share_of_60Hz_frame');
+  row(`sky of 20 fireworks (${counter(particles, 'sky', 'live_particles')} particles): tick`,
+    fmt(counter(particles, 'sky', 'us_per_frame'), 'us'), '16667 us', '60 Hz frame',
+    sky !== undefined ? `${(sky * 100).toFixed(1)}% of a frame` : 'n/a', '<= 10%', sky !== undefined ? sky <= 0.1 : undefined);
 } else {
   row('particle update vs copy bandwidth', 'not built yet', '', 'memcpy', '', '');
 }

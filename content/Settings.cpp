@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/UIViewData.h"
 #include "framework/ui/UtilitCloseWindow.h"
+#include "game/menus/GraphicsSetting.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/ShadowSetting.h"
 
@@ -137,7 +138,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
                                     Tamber::UI::UIViewData& window) {
     const SettingsArt icons = DrawSettingsArt(assets);
     Engine::RectTransform& panel =
-        UiBox(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});
+        UiBox(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 780}, {0, 0});
     panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 120}, {0, -24});
     Label(scene, "Text", heading, "Settings", 64, kCream);
@@ -192,6 +193,14 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
             UiBox(scene, links[i].name, panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {276, 130}, {x, 40});
         *links[i].button = &SpriteButton(scene, rect, art.menuButton, links[i].label, 36);
     }
+    // The Graphics choice: one button that cycles Auto, Low and High and names the current one.
+    Engine::RectTransform& graphics =
+        UiBox(scene, "ButtonGraphics", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {620, 120}, {0, -425});
+    auto& graphicsSwitch = graphics.GetGameObject().AddComponent<GraphicsSetting>();
+    graphicsSwitch.button =
+        &SpriteButton(scene, graphics, art.menuButton, GraphicsSetting::Caption(Engine::EnGraphicsQuality::AUTO), 40);
+    graphicsSwitch.label = graphics.GetGameObject().GetComponentInChildren<Engine::Text>(true);
+
     settings.storePagePrefix = kStorePagePrefix;
     settings.linkMoreGamesAndroid = kMoreGamesLink;
     settings.linkPrivacyPolicy = kPrivacyPolicyLink;
@@ -203,6 +212,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
         auto& applier = light->GetGameObject().AddComponent<ShadowSetting>();
         applier.mainLight = light;
         applier.enabledShadowsType = settings.enabledShadowsType;
+        light->GetGameObject().AddComponent<GraphicsSetting>();
     }
     return settings;
 }

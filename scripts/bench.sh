@@ -4,9 +4,13 @@
 #   - the tween step against tween.js and GSAP (bench/peers, run under Node.js)
 #     and against a flat-array floor;
 #   - the game's start to its first frame against a bare SDL2 window with a GL
-#     context, both under SDL's offscreen driver (median of FW_STARTUP_RUNS, 7);
-#   - particle update against copy bandwidth and the heaviest launch tick, where
-#     those benchmarks are built.
+#     context, both under SDL's offscreen driver (median of FW_STARTUP_RUNS, 7),
+#     from an empty data folder (a first start) and from a used one;
+#   - the game's peak resident memory against the bare window's;
+#   - crafting, launch and busy-sky frames drawn under the machine's GL beside a
+#     fill floor of the same size and multisampling (bench/render);
+#   - particle update against memory bandwidth, the busy sky's tick and the
+#     heaviest launch tick, where those benchmarks are built.
 # The raw figures stay in build/bench/results.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,11 +22,14 @@ results="$build/results"
 mkdir -p "$results"
 rm -f "$results"/*.json
 
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+missing=()
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+[ -x /usr/bin/time ] || missing+=(time)  # GNU time: a run's peak resident memory
+if [ "${#missing[@]}" -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 echo "== tween: ours"
@@ -35,8 +42,9 @@ node -e 'const l=require("fs").readFileSync(process.argv[1],"utf8").trim().split
 
 echo "== start to first frame"
 export SDL_VIDEODRIVER=offscreen
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+data="$scratch/warm"
 # Wall time of a whole run of the program, in milliseconds.
 time_ms() {
     local begin end
@@ -46,18 +54,31 @@ time_ms() {
     echo $(((end - begin) / 1000))
 }
 runs=${FW_STARTUP_RUNS:-7}
-game=() bare=()
+game=() cold=() bare=()
 "$build/app/fireworks" --frames 1 --data-dir "$data" >/dev/null 2>&1  # the first run makes the store
-for _ in $(seq "$runs"); do
-    # Interleaved, so that a busy moment of the machine falls on both.
+for run in $(seq "$runs"); do
+    # Interleaved, so that a busy moment of the machine falls on all three.
     bare+=("$(time_ms "$build/bench/BareWindow")")
     game+=("$(time_ms "$build/app/fireworks" --frames 1 --data-dir "$data")")
+    cold+=("$(time_ms "$build/app/fireworks" --frames 1 --data-dir "$scratch/cold-$run")")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-printf '{"game_ms": %s, "bare_ms": %s}\n' "$(median "${game[@]}" | awk '{print $1 / 1000}')" \
-    "$(median "${bare[@]}" | awk '{print $1 / 1000}')" >"$results/startup.json"
-echo "game runs (us): ${game[*]}"
+printf '{"game_ms": %s, "cold_ms": %s, "bare_ms": %s}\n' "$(median "${game[@]}" | awk '{print $1 / 1000}')" \
+    "$(median "${cold[@]}" | awk '{print $1 / 1000}')" "$(median "${bare[@]}" | awk '{print $1 / 1000}')" \
+    >"$results/startup.json"
+echo "warm runs (us): ${game[*]}"
+echo "cold runs (us): ${cold[*]}"
 echo "bare runs (us): ${bare[*]}"
+
+echo "== peak resident memory"
+# Kilobytes, from GNU time; the game through start-up, the menus and a crafted firework's launch.
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+game_kb=$(peak_kb "$build/app/fireworks" --autoplay --frames 1500 --data-dir "$scratch/memory")
+bare_kb=$(peak_kb "$build/bench/BareWindow")
+printf '{"game_kb": %s, "bare_kb": %s}\n' "$game_kb" "$bare_kb" | tee "$results/memory.json"
+
+echo "== frames drawn under GL"
+"$build/bench/RenderBench" | tee "$results/render.json"
 
 for bench in ParticleBench LaunchBench; do
     if [ -x "$build/bench/$bench" ]; then

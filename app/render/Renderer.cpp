@@ -11,6 +11,7 @@
 #include "app/render/GlyphAtlas.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleMeshBuilder.h"
+#include "app/render/RenderScale.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/Shaders.h"
 #include "app/render/ShadowFit.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +62,13 @@ bool Intersects(const std::array<glm::vec4, 6>& planes, const Engine::Bounds& bo
     return true;
 }
 
+// FNV-1a over the bytes of a value: a fingerprint of what the shadow map shows.
+template <class T>
+void Mix(std::uint64_t& hash, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
 const void* IndexOffset(std::uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
 }
@@ -67,21 +76,36 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles;
+    ShaderProgram lit, shadow, sky, ui, particles, compose;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
     UiMeshBuilder uiBuilder{atlas};
     GLuint shadowMap = 0, shadowFramebuffer = 0;
     bool shadowsUsable = false;
+    std::uint64_t shadowKey = 0;  // what the shadow map holds; 0: nothing yet
+    RenderScale scale;
+    // The scaled 3D view: multisampled like the window, resolved into a texture.
+    GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0, resolveFramebuffer = 0, resolveTexture = 0;
+    int sceneWidth = 0, sceneHeight = 0, samples = -1;
+    bool sceneTargetRefused = false;
+    // Marks the end of the last two frames' GL work: see Render.
+    std::array<GLsync, 2> frameFences{};
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
 
     ~Resources() {
+        for (GLsync fence : frameFences)
+            if (fence) Gl::DeleteSync(fence);
         Gl::DeleteFramebuffers(1, &shadowFramebuffer);
         Gl::DeleteTextures(1, &shadowMap);
+        Gl::DeleteFramebuffers(1, &sceneFramebuffer);
+        Gl::DeleteRenderbuffers(1, &sceneColor);
+        Gl::DeleteRenderbuffers(1, &sceneDepth);
+        Gl::DeleteFramebuffers(1, &resolveFramebuffer);
+        Gl::DeleteTextures(1, &resolveTexture);
         Gl::DeleteVertexArrays(1, &emptyVao);
         Gl::DeleteVertexArrays(1, &uiVao);
         Gl::DeleteBuffers(1, &uiBuffer);
@@ -111,13 +135,16 @@ bool Renderer::Init(std::string* error) {
         !r.shadow.Build("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment, error) ||
         !r.sky.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
         !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
-        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error))
+        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error) ||
+        !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error))
         return false;
     r.lit.Use();
     r.lit.Set("u_mainTex", 0);
     r.lit.Set("u_shadowMap", 1);
     r.ui.Use();
     r.ui.Set("u_texture", 0);
+    r.compose.Use();
+    r.compose.Set("u_texture", 0);
 
     Gl::GenTextures(1, &r.shadowMap);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
@@ -185,247 +212,403 @@ std::string Renderer::Description() const {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
+// What the passes of one frame share.
+struct Renderer::Frame {
+    Engine::Scene& scene;
+    int width = 1, height = 1;  // of the target framebuffer, in pixels
+    GLuint target = 0;          // the framebuffer bound when Render was called
+    GLuint viewTarget = 0;      // where the 3D view goes: target, or the scaled offscreen one
+    int viewWidth = 1, viewHeight = 1;
+    const Engine::Camera* camera = nullptr;
+    const Engine::Light* light = nullptr;
+    const Engine::RenderSettings& settings;
+    glm::mat4 viewProjection{1.0f};
+    ShadowFit fit;
+};
+
+void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
+
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Resources& r = *gpu;
     stats = {};
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    // At most two frames in flight: a driver that queues work without limit (software GL without
+    // vsync queues every frame) would otherwise run ahead and hold each queued frame's memory.
+    if (GLsync oldest = r.frameFences[0]) {
+        Gl::ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        Gl::DeleteSync(oldest);
+    }
+    r.frameFences[0] = r.frameFences[1];
+    r.frameFences[1] = nullptr;
+    Frame frame{.scene = scene,
+                .width = std::max(width, 1),
+                .height = std::max(height, 1),
+                .camera = Engine::Camera::Main(scene),
+                .light = Engine::Light::Main(scene),
+                .settings = scene.Service<Engine::RenderSettings>()};
     GLint target = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    frame.target = static_cast<GLuint>(target);
+    if (r.samples < 0) {
+        Gl::GetIntegerv(GL_SAMPLES, &r.samples);
+        r.samples = std::max(r.samples, 0);
+    }
+    r.scale.SetQuality(scene.Service<Engine::GraphicsQuality>().quality);
+    const float scale = r.scale.Scale();
+    frame.viewTarget = frame.target;
+    frame.viewWidth = frame.width;
+    frame.viewHeight = frame.height;
+    if (frame.camera && scale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)));
+        if (SceneTarget(w, h)) {
+            frame.viewTarget = r.sceneFramebuffer;
+            frame.viewWidth = w;
+            frame.viewHeight = h;
+            stats.renderScale = scale;
+        }
+    }
     Gl::Disable(GL_SCISSOR_TEST);
     Gl::Disable(GL_BLEND);
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl::DepthMask(GL_TRUE);
 
-    const Engine::Camera* camera = Engine::Camera::Main(scene);
-    const Engine::RenderSettings& settings = scene.Service<Engine::RenderSettings>();
-    const Engine::Light* light = Engine::Light::Main(scene);
-
-    // What there is to draw, and what of it the camera sees.
-    r.items.clear();
-    glm::mat4 viewProjection(1.0f);
-    if (camera) {
-        viewProjection = camera->ViewProjectionMatrix();
-        const auto planes = FrustumPlanes(viewProjection);
-        const glm::vec3 eye = camera->GetTransform().Position();
-        const glm::vec3 forward = camera->GetTransform().Forward();
-        for (const Engine::MeshRenderer* renderer : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
-            if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
-            const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
-            const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
-            const bool visible = Intersects(planes, bounds);
-            const float depth = glm::dot(bounds.Center() - eye, forward);
-            const auto& subMeshes = renderer->mesh->SubMeshes();
-            for (std::size_t i = 0; i < subMeshes.size(); ++i)
-                if (const Engine::Material* material = renderer->MaterialFor(i))
-                    r.items.push_back(
-                        {renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth});
-        }
+    GatherItems(frame);
+    ShadowPass(frame);
+    BackgroundPass(frame);
+    if (frame.camera) {
+        MeshPass(frame, false);
+        SkyPass(frame);
+        MeshPass(frame, true);
+        ParticlePass(frame);
+        ComposePass(frame);
     }
-
-    // The shadow map.
-    ShadowFit fit;
-    const bool wantShadows = camera && light && r.shadowsUsable && light->shadows != Engine::EnLightShadows::NONE &&
-                             light->shadowStrength > 0.0f;
-    if (wantShadows) {
-        Engine::Bounds casters, receivers;
-        for (const DrawItem& item : r.items) {
-            if (item.renderer->castShadows && !item.material->transparent) casters.Encapsulate(item.bounds);
-            if (item.visible && item.renderer->receiveShadows && !item.material->unlit)
-                receivers.Encapsulate(item.bounds);
-        }
-        const Engine::Platform& platform = scene.GetPlatform();
-        const float w = static_cast<float>(platform.ScreenWidth()), h = static_cast<float>(platform.ScreenHeight());
-        const float nearDepth = std::max(camera->nearClipPlane, 0.01f);
-        const float farDepth = std::max(std::min(camera->farClipPlane, settings.shadowDistance), nearDepth + 0.01f);
-        std::vector<glm::vec3> corners;
-        for (const float depth : {nearDepth, farDepth})
-            for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, h), glm::vec2(w, h)})
-                corners.push_back(camera->ScreenToWorldPoint(glm::vec3(corner, depth)));
-        fit = FitShadow(light->Direction(), corners, casters, receivers, kShadowMapSize);
-    }
-    if (fit.valid) {
-        Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
-        Gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LESS);
-        Gl::Clear(GL_DEPTH_BUFFER_BIT);
-        // Both faces cast, so open meshes do too; the offset keeps surfaces from shading themselves.
-        Gl::Disable(GL_CULL_FACE);
-        Gl::Enable(GL_POLYGON_OFFSET_FILL);
-        Gl::PolygonOffset(1.5f, 3.0f);
-        r.shadow.Use();
-        r.shadow.Set("u_lightViewProjection", fit.viewProjection);
-        for (const DrawItem& item : r.items) {
-            if (!item.renderer->castShadows || item.material->transparent) continue;
-            const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
-            if (!entry) continue;
-            r.shadow.Set("u_model", item.model);
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                             IndexOffset(item.range.indexStart));
-            ++stats.drawCalls;
-            ++stats.shadowCasters;
-        }
-        Gl::Disable(GL_POLYGON_OFFSET_FILL);
-        stats.shadows = true;
-    }
-
-    // The background.
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    Gl::Viewport(0, 0, width, height);
-    const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
-    Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && settings.drawSky) {
-        Gl::Disable(GL_DEPTH_TEST);
-        Gl::Disable(GL_CULL_FACE);
-        r.sky.Use();
-        r.sky.Set("u_inverseViewProjection", glm::inverse(viewProjection));
-        r.sky.Set("u_zenith", settings.skyZenith);
-        r.sky.Set("u_horizon", settings.skyHorizon);
-        Gl::BindVertexArray(r.emptyVao);
-        Gl::DrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-    }
-
-    // The scene: opaque first, then the transparent from far to near.
-    if (camera) {
-        std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->transparent != b.material->transparent) return !a.material->transparent;
-            return a.material->transparent && a.depth > b.depth;
-        });
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LEQUAL);
-        Gl::CullFace(GL_BACK);
-        r.lit.Use();
-        r.lit.Set("u_viewProjection", viewProjection);
-        r.lit.Set("u_cameraPosition", camera->GetTransform().Position());
-        r.lit.Set("u_ambientSky", settings.ambientSky);
-        r.lit.Set("u_ambientGround", settings.ambientGround);
-        r.lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
-        r.lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
-        const int shadowMode = !fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-        r.lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-        r.lit.Set("u_lightViewProjection", fit.viewProjection);
-        r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
-        r.lit.Set("u_normalBias", fit.texelSize * 1.5f);
-        Gl::ActiveTexture(GL_TEXTURE1);
-        Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
-        Gl::ActiveTexture(GL_TEXTURE0);
-        bool blending = false;
-        for (const DrawItem& item : r.items) {
-            if (!item.visible) continue;
-            const Engine::Material& material = *item.material;
-            if (material.transparent != blending) {
-                blending = material.transparent;
-                if (blending) {
-                    Gl::Enable(GL_BLEND);
-                    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    Gl::DepthMask(GL_FALSE);
-                } else {
-                    Gl::Disable(GL_BLEND);
-                    Gl::DepthMask(GL_TRUE);
-                }
-            }
-            const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
-            if (!entry) continue;
-            if (material.doubleSided) {
-                Gl::Disable(GL_CULL_FACE);
-            } else {
-                Gl::Enable(GL_CULL_FACE);
-            }
-            // A mirroring transform turns the winding around.
-            Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-            r.lit.Set("u_model", item.model);
-            r.lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-            r.lit.Set("u_color", material.color);
-            r.lit.Set("u_unlit", material.unlit ? 1 : 0);
-            r.lit.Set("u_transparent", material.transparent ? 1 : 0);
-            r.lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
-            r.lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
-            r.lit.Set("u_shadowMode", item.renderer->receiveShadows ? shadowMode : 0);
-            Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                             IndexOffset(item.range.indexStart));
-            ++stats.drawCalls;
-            ++stats.meshesDrawn;
-        }
-        Gl::FrontFace(GL_CCW);
-
-        // Every particle and trail of every system in one draw, after the
-        // scene so that what stands in front hides them; they write no depth.
-        const Engine::Transform& eye = camera->GetTransform();
-        r.particleBuilder.Build(scene, eye.Position(), eye.Right(), eye.Up());
-        const auto& particleVertices = r.particleBuilder.Vertices();
-        const auto& particleIndices = r.particleBuilder.Indices();
-        if (!particleIndices.empty()) {
-            Gl::Disable(GL_CULL_FACE);
-            Gl::Enable(GL_BLEND);
-            Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            Gl::DepthMask(GL_FALSE);
-            r.particles.Use();
-            r.particles.Set("u_viewProjection", viewProjection);
-            Gl::BindVertexArray(r.particleVao);
-            Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
-            Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
-                           particleVertices.data(), GL_STREAM_DRAW);
-            Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                           static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
-                           particleIndices.data(), GL_STREAM_DRAW);
-            Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
-            Gl::Disable(GL_BLEND);
-            ++stats.drawCalls;
-            stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
-            stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
-        }
-        Gl::DepthMask(GL_TRUE);
-    }
-
-    // The UI on top, in the scene's screen pixels.
-    r.atlas.BeginFrame();
-    r.uiBuilder.Build(scene);
-    r.atlas.Flush();
-    const auto& vertices = r.uiBuilder.Vertices();
-    if (!vertices.empty()) {
-        const Engine::Platform& platform = scene.GetPlatform();
-        const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
-        const glm::vec2 toPixels = glm::vec2(static_cast<float>(width), static_cast<float>(height)) / screen;
-        Gl::Disable(GL_DEPTH_TEST);
-        Gl::Disable(GL_CULL_FACE);
-        Gl::Enable(GL_BLEND);
-        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        r.ui.Use();
-        r.ui.Set("u_screenSize", screen);
-        Gl::BindVertexArray(r.uiVao);
-        Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
-        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                       GL_STREAM_DRAW);
-        Gl::ActiveTexture(GL_TEXTURE0);
-        for (const UiBatch& batch : r.uiBuilder.Batches()) {
-            if (batch.clip) {
-                const auto x0 = static_cast<GLint>(std::floor(batch.clip->x * toPixels.x));
-                const auto y0 = static_cast<GLint>(std::floor(batch.clip->y * toPixels.y));
-                const auto x1 = static_cast<GLint>(std::ceil(batch.clip->XMax() * toPixels.x));
-                const auto y1 = static_cast<GLint>(std::ceil(batch.clip->YMax() * toPixels.y));
-                Gl::Enable(GL_SCISSOR_TEST);
-                Gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-            } else {
-                Gl::Disable(GL_SCISSOR_TEST);
-            }
-            // The glyph atlas is drawn at the size it was rasterised for; pictures may shrink, so they get mipmaps.
-            const bool mipmaps = batch.texture != &r.atlas.GetTexture();
-            Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(batch.texture, mipmaps));
-            Gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
-                           static_cast<GLsizei>(batch.vertexCount));
-            ++stats.drawCalls;
-            ++stats.uiBatches;
-        }
-        Gl::Disable(GL_SCISSOR_TEST);
-        Gl::Disable(GL_BLEND);
-    }
+    UiPass(frame);
     Gl::BindVertexArray(0);
     r.textures.EndFrame();
     r.meshes.EndFrame();
+    r.frameFences[1] = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool Renderer::SceneTarget(int width, int height) {
+    Resources& r = *gpu;
+    if (r.sceneTargetRefused) return false;
+    if (r.sceneFramebuffer && r.sceneWidth == width && r.sceneHeight == height) return true;
+    if (!r.sceneFramebuffer) {
+        Gl::GenFramebuffers(1, &r.sceneFramebuffer);
+        Gl::GenRenderbuffers(1, &r.sceneColor);
+        Gl::GenRenderbuffers(1, &r.sceneDepth);
+        Gl::GenFramebuffers(1, &r.resolveFramebuffer);
+        Gl::GenTextures(1, &r.resolveTexture);
+    }
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, r.sceneColor);
+    Gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, r.samples, GL_RGBA8, width, height);
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, r.sceneDepth);
+    Gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, r.samples, GL_DEPTH_COMPONENT24, width, height);
+    Gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.sceneFramebuffer);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.sceneColor);
+    Gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, r.sceneDepth);
+    bool complete = Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    Gl::BindTexture(GL_TEXTURE_2D, r.resolveTexture);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.resolveFramebuffer);
+    Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.resolveTexture, 0);
+    complete = complete && Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        r.sceneTargetRefused = true;
+        Engine::Log::Debug("Renderer: the driver cannot draw offscreen; the 3D view stays at full size");
+        return false;
+    }
+    r.sceneWidth = width;
+    r.sceneHeight = height;
+    return true;
+}
+
+// What there is to draw, and what of it the camera sees.
+void Renderer::GatherItems(Frame& frame) {
+    Resources& r = *gpu;
+    r.items.clear();
+    if (!frame.camera) return;
+    frame.viewProjection = frame.camera->ViewProjectionMatrix();
+    const auto planes = FrustumPlanes(frame.viewProjection);
+    const glm::vec3 eye = frame.camera->GetTransform().Position();
+    const glm::vec3 forward = frame.camera->GetTransform().Forward();
+    for (const Engine::MeshRenderer* renderer : frame.scene.FindObjectsOfType<Engine::MeshRenderer>()) {
+        if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
+        const bool visible = Intersects(planes, bounds);
+        const float depth = glm::dot(bounds.Center() - eye, forward);
+        const auto& subMeshes = renderer->mesh->SubMeshes();
+        for (std::size_t i = 0; i < subMeshes.size(); ++i)
+            if (const Engine::Material* material = renderer->MaterialFor(i))
+                r.items.push_back({renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth});
+    }
+}
+
+// The shadow map, from the main light, fitted to what the camera sees.
+void Renderer::ShadowPass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Camera* camera = frame.camera;
+    const Engine::Light* light = frame.light;
+    const bool wantShadows = camera && light && r.shadowsUsable && light->shadows != Engine::EnLightShadows::NONE &&
+                             light->shadowStrength > 0.0f;
+    if (!wantShadows) return;
+    Engine::Bounds casters, receivers;
+    for (const DrawItem& item : r.items) {
+        if (item.renderer->castShadows && !item.material->transparent) casters.Encapsulate(item.bounds);
+        if (item.visible && item.renderer->receiveShadows && !item.material->unlit) receivers.Encapsulate(item.bounds);
+    }
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const float w = static_cast<float>(platform.ScreenWidth()), h = static_cast<float>(platform.ScreenHeight());
+    const float nearDepth = std::max(camera->nearClipPlane, 0.01f);
+    const float farDepth = std::max(std::min(camera->farClipPlane, frame.settings.shadowDistance), nearDepth + 0.01f);
+    std::vector<glm::vec3> corners;
+    for (const float depth : {nearDepth, farDepth})
+        for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(0, h), glm::vec2(w, h)})
+            corners.push_back(camera->ScreenToWorldPoint(glm::vec3(corner, depth)));
+    frame.fit = FitShadow(light->Direction(), corners, casters, receivers, kShadowMapSize);
+    if (!frame.fit.valid) return;
+    stats.shadows = true;
+
+    // The map is drawn again only when what it shows changed: the fit (light or view) or a caster.
+    std::uint64_t key = 14695981039346656037ull;
+    Mix(key, frame.fit.viewProjection);
+    int casterCount = 0;
+    for (const DrawItem& item : r.items) {
+        if (!item.renderer->castShadows || item.material->transparent) continue;
+        Mix(key, item.mesh->Id());
+        Mix(key, item.mesh->Version());
+        Mix(key, item.range.indexStart);
+        Mix(key, item.range.indexCount);
+        Mix(key, item.model);
+        ++casterCount;
+    }
+    key |= 1;  // never 0, which means an empty map
+    stats.shadowCasters = casterCount;
+    if (key == r.shadowKey) return;
+    r.shadowKey = key;
+    stats.shadowMapDrawn = true;
+
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+    Gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LESS);
+    Gl::Clear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast, so open meshes do too; the offset keeps surfaces from shading themselves.
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_POLYGON_OFFSET_FILL);
+    Gl::PolygonOffset(1.5f, 3.0f);
+    r.shadow.Use();
+    r.shadow.Set("u_lightViewProjection", frame.fit.viewProjection);
+    for (const DrawItem& item : r.items) {
+        if (!item.renderer->castShadows || item.material->transparent) continue;
+        const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
+        if (!entry) continue;
+        r.shadow.Set("u_model", item.model);
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                         IndexOffset(item.range.indexStart));
+        ++stats.drawCalls;
+    }
+    Gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The camera's clear colour, where the 3D view goes.
+void Renderer::BackgroundPass(Frame& frame) {
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.viewTarget);
+    Gl::Viewport(0, 0, frame.viewWidth, frame.viewHeight);
+    const glm::vec4 clear = frame.camera ? frame.camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky, after the opaque meshes and at the far plane, so that it shades
+// only the pixels they left uncovered.
+void Renderer::SkyPass(Frame& frame) {
+    Resources& r = *gpu;
+    if (!frame.settings.drawSky) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::DepthMask(GL_FALSE);
+    Gl::Disable(GL_BLEND);
+    Gl::Disable(GL_CULL_FACE);
+    r.sky.Use();
+    r.sky.Set("u_inverseViewProjection", glm::inverse(frame.viewProjection));
+    r.sky.Set("u_zenith", frame.settings.skyZenith);
+    r.sky.Set("u_horizon", frame.settings.skyHorizon);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    Gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
+// The scene's opaque meshes near to far (what hides others is shaded first), or the transparent far to near.
+void Renderer::MeshPass(Frame& frame, bool transparent) {
+    Resources& r = *gpu;
+    const Engine::Camera& camera = *frame.camera;
+    const Engine::Light* light = frame.light;
+    const Engine::RenderSettings& settings = frame.settings;
+    if (!transparent)
+        std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.material->transparent != b.material->transparent) return !a.material->transparent;
+            return a.material->transparent ? a.depth > b.depth : a.depth < b.depth;
+        });
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::CullFace(GL_BACK);
+    r.lit.Use();
+    r.lit.Set("u_viewProjection", frame.viewProjection);
+    r.lit.Set("u_cameraPosition", camera.GetTransform().Position());
+    r.lit.Set("u_ambientSky", settings.ambientSky);
+    r.lit.Set("u_ambientGround", settings.ambientGround);
+    r.lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
+    r.lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
+    const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
+    r.lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    r.lit.Set("u_lightViewProjection", frame.fit.viewProjection);
+    r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
+    r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
+    Gl::ActiveTexture(GL_TEXTURE1);
+    Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    if (transparent) {
+        Gl::Enable(GL_BLEND);
+        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Gl::DepthMask(GL_FALSE);
+    } else {
+        Gl::Disable(GL_BLEND);
+        Gl::DepthMask(GL_TRUE);
+    }
+    for (const DrawItem& item : r.items) {
+        if (!item.visible || item.material->transparent != transparent) continue;
+        const Engine::Material& material = *item.material;
+        const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
+        if (!entry) continue;
+        if (material.doubleSided) {
+            Gl::Disable(GL_CULL_FACE);
+        } else {
+            Gl::Enable(GL_CULL_FACE);
+        }
+        // A mirroring transform turns the winding around.
+        Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+        r.lit.Set("u_model", item.model);
+        r.lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        r.lit.Set("u_color", material.color);
+        r.lit.Set("u_unlit", material.unlit ? 1 : 0);
+        r.lit.Set("u_transparent", material.transparent ? 1 : 0);
+        r.lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
+        r.lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
+        r.lit.Set("u_shadowMode", item.renderer->receiveShadows ? shadowMode : 0);
+        Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                         IndexOffset(item.range.indexStart));
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
+    }
+    Gl::FrontFace(GL_CCW);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+}
+
+// Every particle and trail of every system in one draw, after the meshes so
+// that what stands in front hides them; they write no depth.
+void Renderer::ParticlePass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Transform& eye = frame.camera->GetTransform();
+    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
+    const auto& particleVertices = r.particleBuilder.Vertices();
+    const auto& particleIndices = r.particleBuilder.Indices();
+    if (particleIndices.empty()) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_viewProjection", frame.viewProjection);
+    Gl::BindVertexArray(r.particleVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                   particleVertices.data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                   particleIndices.data(), GL_STREAM_DRAW);
+    Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
+    stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+}
+
+// A scaled 3D view, resolved and stretched over the whole framebuffer.
+void Renderer::ComposePass(Frame& frame) {
+    Resources& r = *gpu;
+    if (frame.viewTarget == frame.target) return;
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFramebuffer);
+    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFramebuffer);
+    Gl::BlitFramebuffer(0, 0, frame.viewWidth, frame.viewHeight, 0, 0, frame.viewWidth, frame.viewHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Viewport(0, 0, frame.width, frame.height);
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Disable(GL_BLEND);
+    r.compose.Use();
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, r.resolveTexture);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+// The UI on top, laid out in the scene's screen pixels.
+void Renderer::UiPass(Frame& frame) {
+    Resources& r = *gpu;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Viewport(0, 0, frame.width, frame.height);
+    r.atlas.BeginFrame();
+    r.uiBuilder.Build(frame.scene);
+    r.atlas.Flush();
+    const auto& vertices = r.uiBuilder.Vertices();
+    if (vertices.empty()) return;
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
+    const glm::vec2 toPixels = glm::vec2(static_cast<float>(frame.width), static_cast<float>(frame.height)) / screen;
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    r.ui.Use();
+    r.ui.Set("u_screenSize", screen);
+    Gl::BindVertexArray(r.uiVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                   GL_STREAM_DRAW);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : r.uiBuilder.Batches()) {
+        if (batch.clip) {
+            const auto x0 = static_cast<GLint>(std::floor(batch.clip->x * toPixels.x));
+            const auto y0 = static_cast<GLint>(std::floor(batch.clip->y * toPixels.y));
+            const auto x1 = static_cast<GLint>(std::ceil(batch.clip->XMax() * toPixels.x));
+            const auto y1 = static_cast<GLint>(std::ceil(batch.clip->YMax() * toPixels.y));
+            Gl::Enable(GL_SCISSOR_TEST);
+            Gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            Gl::Disable(GL_SCISSOR_TEST);
+        }
+        // The glyph atlas is drawn at the size it was rasterised for; pictures may shrink, so they get mipmaps.
+        const bool mipmaps = batch.texture != &r.atlas.GetTexture();
+        Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(batch.texture, mipmaps));
+        Gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        ++stats.drawCalls;
+        ++stats.uiBatches;
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
+    Gl::Disable(GL_BLEND);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

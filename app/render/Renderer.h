@@ -23,11 +23,13 @@ class UiMeshBuilder;
 struct RenderStats {
     int drawCalls = 0;
     int meshesDrawn = 0;    // sub-meshes in the camera's view
-    int shadowCasters = 0;  // sub-meshes drawn into the shadow map
+    int shadowCasters = 0;  // sub-meshes in the shadow map
     int uiBatches = 0;
     int particleSprites = 0;  // particles drawn, all in one draw call with the trails
     int particleTrails = 0;
-    bool shadows = false;  // the shadow map was drawn and used
+    bool shadows = false;         // the shadow map was used
+    bool shadowMapDrawn = false;  // and drawn anew this frame: a caster, the light or the view moved
+    float renderScale = 1.0f;     // of the framebuffer's width and height, for the 3D view
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
@@ -49,7 +51,12 @@ public:
     // One frame into the framebuffer bound now, of the given size in pixels.
     // The UI is laid out in the scene's screen pixels (Platform) and stretched
     // to the framebuffer if the two differ.
+    // The 3D view is drawn at the render scale (see RenderScale and the scene's
+    // GraphicsQuality) and stretched over the framebuffer; the UI always at full size.
     void Render(Engine::Scene& scene, int width, int height);
+    // One finished frame's wall time and the display's budget, in seconds: what
+    // the AUTO render scale follows. Frames not reported leave the scale alone.
+    void AddFrameTime(double seconds, double budget);
     // What the framebuffer bound now holds: RGBA8, bottom row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
@@ -59,8 +66,21 @@ public:
 
 private:
     struct Resources;
+    struct Frame;
     Renderer();
     bool Init(std::string* error);
+
+    // The passes of one frame, in this order; each sets the GL state it needs.
+    void GatherItems(Frame& frame);
+    void ShadowPass(Frame& frame);
+    void BackgroundPass(Frame& frame);
+    void MeshPass(Frame& frame, bool transparent);
+    void SkyPass(Frame& frame);
+    void ParticlePass(Frame& frame);
+    void ComposePass(Frame& frame);
+    void UiPass(Frame& frame);
+    // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
+    bool SceneTarget(int width, int height);
 
     std::unique_ptr<Resources> gpu;
     RenderStats stats;

@@ -66,12 +66,13 @@ float LightReaching(vec3 position, vec3 normal) {
     if (u_shadowMode == 1) {
         lit = texture(u_shadowMap, c);
     } else {
-        // 16 taps, each itself a filtered 2 x 2 comparison, over about five texels.
+        // 9 taps two texels apart, each a hardware-filtered 2 x 2 comparison:
+        // together a smooth 6 x 6 texel footprint, as wide as 16 closer taps.
         lit = 0.0;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                lit += texture(u_shadowMap, vec3(c.xy + (vec2(x, y) - 1.5) * 1.4 * u_shadowTexel, c.z));
-        lit *= 1.0 / 16.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * 2.0 * u_shadowTexel, c.z));
+        lit *= 1.0 / 9.0;
     }
     return mix(1.0, lit, u_shadowStrength);
 }
@@ -213,6 +214,26 @@ void main() {
     float peak = max(max(v_color.r, v_color.g), v_color.b);
     vec3 rgb = v_color.rgb * light + vec3(v_shape.w * hot * peak);
     o_color = vec4(rgb, v_color.a * light);
+}
+)";
+
+// The 3D view drawn at a lower resolution, stretched over the framebuffer.
+inline constexpr std::string_view kComposeVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view kComposeFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_texture, v_uv).rgb, 1.0);
 }
 )";
 

@@ -14,11 +14,13 @@
 #include "engine/platform/LinkLauncher.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
@@ -234,6 +236,43 @@ TEST_F(MenusSceneTest, TheShadowSwitchActsOnTheLampIsStoredAndHoldsFromTheNextSt
         StepFrames(1);
         // Before the settings window was ever opened.
         EXPECT_EQ(Engine::Light::Main(*scene)->shadows, c.expected);
+    }
+}
+
+TEST_F(MenusSceneTest, TheGraphicsButtonCyclesAutoLowHighIsStoredAndHoldsFromTheNextStart) {
+    const auto quality = [&] { return scene->Service<Engine::GraphicsQuality>().quality; };
+    const auto caption = [&] {
+        const auto* text =
+            Button("SettingsWindow", "ButtonGraphics").GetGameObject().GetComponentInChildren<Engine::Text>();
+        return text ? text->text : std::string("no label");
+    };
+    Wait();
+    EXPECT_EQ(quality(), Engine::EnGraphicsQuality::AUTO);
+    OpenSettings();
+    EXPECT_EQ(caption(), "Graphics: Auto");
+    const std::pair<Engine::EnGraphicsQuality, const char*> cycle[] = {
+        {Engine::EnGraphicsQuality::LOW, "Graphics: Low"},
+        {Engine::EnGraphicsQuality::HIGH, "Graphics: High"},
+        {Engine::EnGraphicsQuality::AUTO, "Graphics: Auto"},
+        {Engine::EnGraphicsQuality::LOW, "Graphics: Low"}};
+    for (const auto& [expected, text] : cycle) {
+        Tap("SettingsWindow", "ButtonGraphics");
+        EXPECT_EQ(quality(), expected);
+        EXPECT_EQ(caption(), text);
+        EXPECT_EQ(SaveManager::GetKey("Graphics", -1), static_cast<int>(expected));
+    }
+
+    struct Stored {
+        int value;
+        Engine::EnGraphicsQuality expected;
+    };
+    for (const Stored c : {Stored{2, Engine::EnGraphicsQuality::HIGH}, Stored{1, Engine::EnGraphicsQuality::LOW},
+                           Stored{7, Engine::EnGraphicsQuality::AUTO}}) {
+        SCOPED_TRACE(c.value);
+        Restart([&] { store->SetInt("FireworksWorkshop.Graphics", c.value); });
+        StepFrames(1);
+        // Before the settings window was ever opened.
+        EXPECT_EQ(quality(), c.expected);
     }
 }
 
