@@ -195,7 +195,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
     }
     // The Graphics choice: one button that cycles Auto, Low and High and names the current one.
     Engine::RectTransform& graphics =
-        UiBox(scene, "ButtonGraphics", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {620, 120}, {0, -425});
+        UiBox(scene, "ButtonGraphics", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {620, 130}, {0, -425});
     auto& graphicsSwitch = graphics.GetGameObject().AddComponent<GraphicsSetting>();
     graphicsSwitch.button =
         &SpriteButton(scene, graphics, art.menuButton, GraphicsSetting::Caption(Engine::EnGraphicsQuality::AUTO), 40);
