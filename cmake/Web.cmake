@@ -21,3 +21,9 @@ function(fw_web_engine target)
 endfunction()
 # The coroutine shim takes <experimental/coroutine> here, which clang 14 warns is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The web tests (app/web) run under node through CMAKE_CROSSCOMPILING_EMULATOR;
+# ctest finds them from the top of the tree.
+if(FW_BUILD_TESTS)
+    enable_testing()
+endif()

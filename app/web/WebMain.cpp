@@ -114,7 +114,7 @@ public:
 
     void Frame();
     void Pause(bool hidden);
-    void ContextLost() { contextLost = true; }
+    void ContextLost();
     void ContextRestored();
 
     // Pointer, in canvas CSS pixels from the top-left.
@@ -288,6 +288,7 @@ void WebGame::Frame() {
                 Fireworks::Content::DrawMenuSheets();
                 break;
             case 3:
+                if (contextLost) return;  // the renderer is made once the context is back
                 if (!MakeRenderer()) {
                     emscripten_cancel_main_loop();
                     return;
@@ -324,13 +325,14 @@ void WebGame::Frame() {
         }
         ++step;
         if (step < kSteps) {
-            DrawLoading(static_cast<float>(step) / static_cast<float>(kSteps - 1));
+            const float progress = static_cast<float>(step) / static_cast<float>(kSteps - 1);
+            DrawLoading(progress);
+            fw_report(("{\"ready\":false,\"loading\":" + std::to_string(progress) + "}").c_str());
             return;
         }
     }
     if (rebuildRenderer && !contextLost) {
         rebuildRenderer = false;
-        renderer.reset();
         if (!MakeRenderer()) return;
     }
     const float dt = options.steps > 0 ? 1.0f / 60.0f : clock.Step(emscripten_performance_now() / 1000.0);
@@ -356,12 +358,17 @@ void WebGame::Pause(bool hidden) {
     if (audio) fw_audio_pause(hidden ? 1 : 0);
 }
 
+void WebGame::ContextLost() {
+    contextLost = true;
+    // Every buffer, texture and program went with the context. Let go of them
+    // now, while deleting is a silent no-op; a new renderer makes them again.
+    if (renderer) rebuildRenderer = true;
+    renderer.reset();
+}
+
 void WebGame::ContextRestored() {
     contextLost = false;
-    if (context <= 0) return;
-    emscripten_webgl_make_context_current(context);
-    // Every buffer, texture and program went with the old context; a new renderer makes them again.
-    if (renderer) rebuildRenderer = true;
+    if (context > 0) emscripten_webgl_make_context_current(context);
 }
 
 WebGame* game = nullptr;

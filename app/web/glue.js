@@ -141,7 +141,12 @@ mergeInto(LibraryManager.library, {
     fw_page_query: function() { return FwText(window.location.search); },
 
     // What the game is doing, for the page and for tests that watch it.
+    // fwTimes has when (ms from navigation) the first frame and the ready game were reported.
     fw_report: function(json) {
-        window.fwStatus = JSON.parse(UTF8ToString(json));
+        var status = JSON.parse(UTF8ToString(json));
+        var times = window.fwTimes || (window.fwTimes = {});
+        if (times.firstFrame === undefined) times.firstFrame = performance.now();
+        if (status.ready && times.ready === undefined) times.ready = performance.now();
+        window.fwStatus = status;
     },
 });

@@ -51,9 +51,40 @@ try {
         }
     };
 
+    // Bright, saturated pixels between two heights (fractions of the screen
+    // from the top) of what the compositor shows (a WebGL canvas reads back
+    // empty between frames), decoded in the page. The night sky has none.
+    const colourfulPixels = async (name, from, to) => {
+        const png = await page.screenshot();
+        if (process.env.FW_BROWSER_SHOTS) fs.writeFileSync(path.join(process.env.FW_BROWSER_SHOTS, name + '.png'), png);
+        const shot = png.toString('base64');
+        return page.evaluate(async ([png, from, to]) => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + png;
+            await image.decode();
+            const copy = document.createElement('canvas');
+            copy.width = image.width;
+            copy.height = image.height;
+            const g = copy.getContext('2d');
+            g.drawImage(image, 0, 0);
+            const top = Math.floor(copy.height * from);
+            const pixels = g.getImageData(0, top, copy.width, Math.max(1, Math.floor(copy.height * to) - top)).data;
+            let count = 0;
+            for (let i = 0; i < pixels.length; i += 4) {
+                const max = Math.max(pixels[i], pixels[i + 1], pixels[i + 2]), min = Math.min(pixels[i], pixels[i + 1], pixels[i + 2]);
+                if (max > 180 && max - min > 90) ++count;
+            }
+            return count;
+        }, [shot, from, to]);
+    };
+
     // The start screen, then a real tap on its start button reaches the tube stage.
     await page.goto(base);
     const start = await waitFor('the start screen', (s) => s.stage === 'StageStartScreen' && s.buttons.ButtonStart, 60);
+    // The loading bar drew before the game was ready (start-up is spread over frames).
+    const times = await page.evaluate(() => window.fwTimes);
+    if (!(times.firstFrame < times.ready)) fail(`no loading frame before the game: ${JSON.stringify(times)}`);
+    say(`first frame ${times.firstFrame.toFixed(0)} ms, ready ${times.ready.toFixed(0)} ms from navigation`);
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     if (size[0] !== 720 || size[1] !== 1280) fail(`canvas is ${size}, not 720x1280 (CSS size x devicePixelRatio)`);
     if (process.env.FW_BROWSER_SHOTS) await page.screenshot({path: path.join(process.env.FW_BROWSER_SHOTS, 'start.png')});
@@ -63,42 +94,31 @@ try {
     await waitFor('the audio worklet to play', (s) => s.audioPlayed > 4800, 30);
     say('touch: start screen -> tube stage; audio worklet played frames');
 
+    // Phones drop the GL context under memory pressure: once it is back the game draws on where it was.
+    const beforeLoss = await waitFor('a frame', () => true, 5);
+    await page.evaluate(() => {
+        window.fwLoseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.fwLoseContext.loseContext();
+    });
+    await page.waitForTimeout(500);
+    await page.evaluate(() => window.fwLoseContext.restoreContext());
+    const restored = await waitFor('frames after the context came back', (s) => s.frames > beforeLoss.frames + 5, 60);
+    if (restored.stage !== 'StageSelectTube') fail(`the game moved on to ${restored.stage} while its context was lost`);
+    const drawn = await colourfulPixels('restored', 0, 1);
+    if (drawn < 2000) fail(`nothing drawn after the context came back (${drawn} coloured pixels)`);
+    say(`context lost and restored: ${drawn} coloured pixels drawn after`);
+
     // The scripted player crafts and launches; the burst lights up the sky.
     // Software GL fills a small phone's screen several times faster, and this
     // part needs about a minute of game time.
     await page.context().close();
     page = await openPhone(180, 320, 1);
     await page.goto(base + '?autoplay&seed=3&steps=12');
-    // Bright, saturated pixels in the sky (the upper half of the screen) of
-    // what the compositor shows (a WebGL canvas reads back empty between
-    // frames), decoded in the page.
-    const skyPixels = async (name) => {
-        const png = await page.screenshot();
-        if (process.env.FW_BROWSER_SHOTS) fs.writeFileSync(path.join(process.env.FW_BROWSER_SHOTS, name + '.png'), png);
-        const shot = png.toString('base64');
-        return page.evaluate(async (png) => {
-            const image = new Image();
-            image.src = 'data:image/png;base64,' + png;
-            await image.decode();
-            const copy = document.createElement('canvas');
-            copy.width = image.width;
-            copy.height = image.height;
-            const g = copy.getContext('2d');
-            g.drawImage(image, 0, 0);
-            const pixels = g.getImageData(0, 0, copy.width, copy.height / 2).data;
-            let count = 0;
-            for (let i = 0; i < pixels.length; i += 4) {
-                const max = Math.max(pixels[i], pixels[i + 1], pixels[i + 2]), min = Math.min(pixels[i], pixels[i + 1], pixels[i + 2]);
-                if (max > 180 && max - min > 90) ++count;
-            }
-            return count;
-        }, shot);
-    };
     const launched = await waitFor('a launch', (s) => s.launches >= 1, 300);
-    const before = await skyPixels('launch');  // the rocket on its way up
+    const before = await colourfulPixels('launch', 0, 0.5);  // the rocket on its way up
     say(`autoplay: launched (${launched.stage}, ${launched.particles} particles, ${before} bright sky pixels)`);
     const burst = await waitFor('the burst', (s) => s.particles >= launched.particles + 150 && s.stage === launched.stage, 60);
-    const lit = await skyPixels('burst');
+    const lit = await colourfulPixels('burst', 0, 0.5);
     if (lit < Math.max(300, 3 * before)) fail(`no burst seen on the canvas: ${lit} bright sky pixels, ${before} before it`);
     say(`autoplay: the burst (${burst.particles} particles) lit ${lit} sky pixels`);
 
