@@ -41,7 +41,7 @@ echo "== web: tests under node"
 ctest --test-dir "$root/build/test-web" -j "$jobs" --output-on-failure --timeout 300
 echo "== web: the same game from every compiler"
 digests=$(for run in "$root/build/test-gcc/scene_digest" "$root/build/test-clang/scene_digest" \
-    "node --no-experimental-fetch $root/build/test-web/app/web/scene_digest.js"; do $run 3000 1; done)
+    "node --no-experimental-fetch $root/build/test-web/app/web/scene_digest.js"; do $run 3000 1 2>/dev/null; done)
 echo "$digests"
 [ "$(echo "$digests" | sort -u | wc -l)" -eq 1 ] || { echo "the builds play different games" >&2; exit 1; }
 echo "== web: Chromium"

@@ -88,6 +88,8 @@ try {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     if (size[0] !== 720 || size[1] !== 1280) fail(`canvas is ${size}, not 720x1280 (CSS size x devicePixelRatio)`);
     if (process.env.FW_BROWSER_SHOTS) await page.screenshot({path: path.join(process.env.FW_BROWSER_SHOTS, 'start.png')});
+    // Browsers hold sound until a gesture: nothing has played yet.
+    if (start.audioPlayed > 0) fail(`sound played before any touch (${start.audioPlayed} frames)`);
     await page.touchscreen.tap(start.buttons.ButtonStart[0], start.buttons.ButtonStart[1]);
     await waitFor('the tube stage', (s) => s.stage === 'StageSelectTube', 60);
     // The first touch let the audio context run: the worklet plays what the game sends.
