@@ -5,7 +5,7 @@
 //   - the scripted player's frame in WebAssembly (node's V8, the engine
 //     Chromium runs it on) against the same frames natively, same run.
 //   node bench/web-bench.mjs WEB_BUILD/app/web NATIVE_BUILD/scene_digest
-import {execFileSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -47,8 +47,10 @@ await browser.close();
 server.close();
 
 const tick = (command, args) => {
-    const out = execFileSync(command, args, {encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe']});
-    return Number(/tick_us ([0-9.]+)/.exec(out)[1]);
+    const run = spawnSync(command, args, {encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe']});
+    const found = /tick_us ([0-9.]+)/.exec(run.stderr || '');
+    if (run.status !== 0 || !found) throw new Error(`${command} ${args.join(' ')} failed: ${run.stderr}`);
+    return Number(found[1]);
 };
 const frames = ['2000', '1'];
 const native = median([0, 1, 2].map(() => tick(nativeDigest, frames)));
