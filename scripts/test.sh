@@ -43,7 +43,8 @@ echo "== web: the same game from every compiler"
 digests=$(for run in "$root/build/test-gcc/scene_digest" "$root/build/test-clang/scene_digest" \
     "node --no-experimental-fetch $root/build/test-web/app/web/scene_digest.js"; do $run 3000 1 2>/dev/null; done)
 echo "$digests"
-[ "$(echo "$digests" | sort -u | wc -l)" -eq 1 ] || { echo "the builds play different games" >&2; exit 1; }
+[ "$(echo "$digests" | grep -c digest)" -eq 3 ] && [ "$(echo "$digests" | sort -u | wc -l)" -eq 1 ] ||
+    { echo "the builds play different games (or one did not play)" >&2; exit 1; }
 echo "== web: Chromium"
 node "$root/tests/browser/play.test.mjs" "$root/build/test-web/app/web"
 echo "All tests passed with g++ and clang, under the sanitizers, and in the browser."
