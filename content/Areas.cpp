@@ -492,9 +492,10 @@ AreaArt DrawAreaArt(ContentAssets& assets) {
     const auto night = [&](const Engine::Rect& cell, const glm::vec4& zenith, const glm::vec4& horizon) {
         art.FillRoundedRect(cell, 28, Engine::Paint::Linear({0, cell.YMax()}, {0, cell.y}, zenith, horizon));
         Scatter scatter(static_cast<std::uint32_t>(cell.x) + 3u);
-        for (int i = 0; i < 14; ++i)
-            art.FillCircle({cell.x + scatter.Range(20, cell.width - 20), cell.y + scatter.Range(110, 185)},
-                           scatter.Range(1.2f, 2.6f), star);
+        for (int i = 0; i < 14; ++i) {
+            const glm::vec2 at{cell.x + scatter.Range(20, cell.width - 20), cell.y + scatter.Range(110, 185)};
+            art.FillCircle(at, scatter.Range(1.2f, 2.6f), star);
+        }
     };
     // Meadow: a moon over rolling grass and a lone tree.
     {

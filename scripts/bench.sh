@@ -89,3 +89,8 @@ done
 
 echo
 node "$root/bench/report.mjs" "$results"
+
+echo
+echo "== web: the browser build (download, start in Chromium, tick against native)"
+"$root/scripts/setup-web.sh" "$root/build/bench-web" -DFW_BUILD_TESTS=OFF >/dev/null
+node "$root/bench/web-bench.mjs" "$root/build/bench-web/app/web" "$build/scene_digest"

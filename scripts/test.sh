@@ -3,7 +3,9 @@
 # errors) and runs the whole test suite under both; then builds once more with
 # clang 14 under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer (preset "asan"), runs the suite again there, and gives each
-# fuzz target a short run.
+# fuzz target a short run; last, builds the browser version, runs its tests
+# under node, checks that g++, clang and WebAssembly play the same game, and
+# plays it in headless Chromium.
 #   FW_FUZZ_SECONDS   seconds per fuzz target (default 20; 0 skips fuzzing)
 #   FW_JOBS           parallel build and test jobs (default: every core)
 set -euo pipefail
@@ -33,4 +35,16 @@ if [ "$seconds" -gt 0 ]; then
     echo "== asan: fuzzing, ${seconds} s per target"
     "$root/fuzz/run.sh" "$root/build/test-asan" "$seconds"
 fi
-echo "All tests passed with g++ and clang, and under the sanitizers."
+echo "== web: build"
+"$root/scripts/setup-web.sh" "$root/build/test-web" -DFW_WERROR=ON
+echo "== web: tests under node"
+ctest --test-dir "$root/build/test-web" -j "$jobs" --output-on-failure --timeout 300
+echo "== web: the same game from every compiler"
+digests=$(for run in "$root/build/test-gcc/scene_digest" "$root/build/test-clang/scene_digest" \
+    "node --no-experimental-fetch $root/build/test-web/app/web/scene_digest.js"; do $run 3000 1 2>/dev/null; done)
+echo "$digests"
+[ "$(echo "$digests" | grep -c digest)" -eq 3 ] && [ "$(echo "$digests" | sort -u | wc -l)" -eq 1 ] ||
+    { echo "the builds play different games (or one did not play)" >&2; exit 1; }
+echo "== web: Chromium"
+node "$root/tests/browser/play.test.mjs" "$root/build/test-web/app/web"
+echo "All tests passed with g++ and clang, under the sanitizers, and in the browser."

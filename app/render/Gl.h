@@ -6,7 +6,12 @@
 // the browser build. Call them as Gl::Clear(...).
 #include <string>
 
+// The browser's WebGL2 is OpenGL ES 3.0, whose header has the same entry point types.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace App::Gl {
 

@@ -20,6 +20,12 @@ namespace App {
 class ShaderProgram {
 public:
     static constexpr std::string_view DESKTOP_VERSION = "#version 330 core\n";
+    static constexpr std::string_view WEB_VERSION = "#version 300 es\n";
+#ifdef __EMSCRIPTEN__
+    static constexpr std::string_view TARGET_VERSION = WEB_VERSION;
+#else
+    static constexpr std::string_view TARGET_VERSION = DESKTOP_VERSION;
+#endif
 
     ShaderProgram() = default;
     ~ShaderProgram();
@@ -28,7 +34,7 @@ public:
 
     // Compiles and links; false with the driver's log in error (prefixed by name) on failure.
     bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-               std::string* error, std::string_view versionLine = DESKTOP_VERSION);
+               std::string* error, std::string_view versionLine = TARGET_VERSION);
     void Use() const { Gl::UseProgram(program); }
     GLuint Handle() const { return program; }
 

@@ -99,9 +99,11 @@ Clip MakeAmbientMeadow() {
     const auto air = [](Side& side, float g, float t) {
         // The far crickets blur into one band that throbs at their pulse rate.
         const float throb = 0.5f + 0.5f * std::sin(kTwoPi * 28.0f * t);
-        return 0.6f * g * side.high.Process(side.low.Process(side.noise.Pink())) +
-               0.2f * g * g * side.rustle.Process(side.noise.White()) +
-               0.05f * throb * throb * side.chorus.Process(side.noise.White());
+        const float pink = side.noise.Pink();
+        const float white = side.noise.White();
+        const float white2 = side.noise.White();
+        return 0.6f * g * side.high.Process(side.low.Process(pink)) + 0.2f * g * g * side.rustle.Process(white) +
+               0.05f * throb * throb * side.chorus.Process(white2);
     };
     for (std::size_t i = 0; i < bed.left.size(); ++i) {
         const float g = gust.Next();
@@ -211,12 +213,20 @@ Clip MakeAmbientHarbour() {
     }
     Stereo loop = Fold(bed);
     Noise noise(74);
-    for (float at = 0.0f; at < kLoopSeconds; at += noise.Range(0.7f, 1.6f))
-        PlaceEvent(loop, Lap(noise), at, noise.Range(0.5f, 1.0f), noise.Range(-0.7f, 0.7f));
+    // One draw per statement: the order of a call's arguments differs between compilers.
+    for (float at = 0.0f; at < kLoopSeconds; at += noise.Range(0.7f, 1.6f)) {
+        Buffer lap = Lap(noise);
+        const float gain = noise.Range(0.5f, 1.0f);
+        const float pan = noise.Range(-0.7f, 0.7f);
+        PlaceEvent(loop, lap, at, gain, pan);
+    }
     PlaceEvent(loop, Gull(noise), 2.5f, 0.15f, -0.5f);
     PlaceEvent(loop, Gull(noise), 7.2f, 0.11f, 0.6f);
     const float rigging[] = {1.1f, 4.3f, 6.0f, 8.8f};
-    for (float at : rigging) PlaceEvent(loop, Rigging(noise), at, 0.04f, noise.Range(0.2f, 0.8f));
+    for (float at : rigging) {
+        Buffer creak = Rigging(noise);
+        PlaceEvent(loop, creak, at, 0.04f, noise.Range(0.2f, 0.8f));
+    }
     return FinishLoop(std::string(AMBIENT_HARBOUR), std::move(loop));
 }
 
@@ -237,9 +247,11 @@ Clip MakeAmbientSnow() {
             side.body.Set(400.0f + 800.0f * gust);
             side.whistle.Set(1000.0f + 500.0f * gust);
         }
-        return (0.15f + 0.85f * gust * gust) * side.body.Process(noise.Pink()) +
-               1.5f * gust * gust * gust * side.whistle.Process(noise.White()) +
-               0.1f * side.rumble.Process(noise.Pink());
+        const float pink = noise.Pink();
+        const float white = noise.White();
+        const float pink2 = noise.Pink();
+        return (0.15f + 0.85f * gust * gust) * side.body.Process(pink) +
+               1.5f * gust * gust * gust * side.whistle.Process(white) + 0.1f * side.rumble.Process(pink2);
     };
     for (std::size_t i = 0; i < bed.left.size(); ++i) {
         const float common = shared.Next();

@@ -71,7 +71,9 @@ Clip MakeRocketFly() {
         const float motor = Smooth(t, 0.2f, 0.45f) * distance;
         const float sing = Smooth(t, 0.3f, 0.5f) * distance * (0.85f + 0.15f * flutter.Next());
         float sample = 0.35f * fuse * (fizz.Process(noise.White()) + sparks.Process(spark));
-        sample += motor * (0.8f * thrust.Process(noise.White()) + 1.2f * whoosh.Process(noise.White()));
+        const float thrustNoise = noise.White();
+        const float whooshNoise = noise.White();
+        sample += motor * (0.8f * thrust.Process(thrustNoise) + 1.2f * whoosh.Process(whooshNoise));
         sample += 0.22f * sing * (whistle.Sine(hz) + 0.15f * overtone.Sine(2.0f * hz));
         out[static_cast<std::size_t>(i)] = soften.LowPass(sample);
     }

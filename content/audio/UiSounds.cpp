@@ -80,7 +80,9 @@ Clip MakeSpawnMoney() {
     const float times[] = {0.02f, 0.055f, 0.1f, 0.14f, 0.19f, 0.25f};
     float gain = 1.0f;
     for (float time : times) {
-        Coin(out, time + noise.Range(0.0f, 0.01f), noise.Range(2200.0f, 3400.0f), gain, noise, 0.8f);
+        const float at = time + noise.Range(0.0f, 0.01f);
+        const float hz = noise.Range(2200.0f, 3400.0f);
+        Coin(out, at, hz, gain, noise, 0.8f);
         gain *= 0.87f;
     }
     return FinishOneShot("SpawnMoney", std::move(out), 0.6f, 0.2f, kCoinPeakDb);

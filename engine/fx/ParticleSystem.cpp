@@ -21,7 +21,10 @@ constexpr float kTwoPi = 6.28318530718f;
 // Sub-emitters may chain (a split star that crackles); a loop of them must not hang.
 constexpr int kMaxSubEmitterDepth = 8;
 
-glm::quat RandomRotation(Random& random) { return glm::angleAxis(random.Range(0.0f, kTwoPi), random.OnUnitSphere()); }
+glm::quat RandomRotation(Random& random) {
+    const float angle = random.Range(0.0f, kTwoPi);
+    return glm::angleAxis(angle, random.OnUnitSphere());
+}
 
 template <class T>
 void Resize(std::vector<T>& v, std::size_t n) {

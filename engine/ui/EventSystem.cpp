@@ -143,6 +143,7 @@ void EventSystem::PointerMove(glm::vec2 screenPos, int pointerId) {
     queue.push_back({Kind::MOVE, screenPos, pointerId});
 }
 void EventSystem::PointerUp(glm::vec2 screenPos, int pointerId) { queue.push_back({Kind::UP, screenPos, pointerId}); }
+void EventSystem::PointerCancel(int pointerId) { queue.push_back({Kind::CANCEL, glm::vec2(0.0f), pointerId}); }
 
 void EventSystem::Process() {
     // A new screen size arrives between frames: lay out before anything of this frame reads positions.
@@ -225,6 +226,9 @@ void EventSystem::Dispatch(const Queued& event) {
             if (!pressed) return;
             if (event.position != data.position) MoveTo(event.position);
             Release(true);
+            break;
+        case Kind::CANCEL:
+            if (pressed) Release(false);
             break;
     }
 }

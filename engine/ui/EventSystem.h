@@ -64,6 +64,8 @@ public:
     void PointerDown(glm::vec2 screenPos, int pointerId = 0);
     void PointerMove(glm::vec2 screenPos, int pointerId = 0);
     void PointerUp(glm::vec2 screenPos, int pointerId = 0);
+    // The system took the press away (a cancelled touch): it ends where it was, with no click.
+    void PointerCancel(int pointerId = 0);
     // Dispatches the queued events; events queued meanwhile wait for the next call.
     void Process();
 
@@ -87,7 +89,7 @@ public:
     Scene& GetScene() const { return scene; }
 
 private:
-    enum class Kind { DOWN, MOVE, UP };
+    enum class Kind { DOWN, MOVE, UP, CANCEL };
     struct Queued {
         Kind kind;
         glm::vec2 position;
