@@ -116,26 +116,35 @@ void SnapshotPreferenceStore::Decode(std::string_view text) {
         const size_t tab1 = line.find('\t');
         if (line.size() < 2 || tab1 != 1) continue;
         const size_t tab2 = line.find('\t', 2);
-        if (tab2 == std::string_view::npos || !Unescape(line.substr(2, tab2 - 2), &key) ||
-            !Unescape(line.substr(tab2 + 1), &value))
+        if (tab2 == std::string_view::npos || !Unescape(line.substr(2, tab2 - 2), &key)) continue;
+        if (!Unescape(line.substr(tab2 + 1), &value)) {
+            damaged.insert(key);
             continue;
+        }
+        bool read = false;
         switch (line[0]) {
             case 'i': {
                 int number = 0;
-                if (ParseInt(value, &number)) values.insert_or_assign(key, number);
+                if ((read = ParseInt(value, &number))) values.insert_or_assign(key, number);
                 break;
             }
             case 'f': {
                 float number = 0.0f;
-                if (ParseFloatBits(value, &number)) values.insert_or_assign(key, number);
+                if ((read = ParseFloatBits(value, &number))) values.insert_or_assign(key, number);
                 break;
             }
             case 's':
                 values.insert_or_assign(key, value);
+                read = true;
                 break;
             default:
                 break;
         }
+        // The key is known but its value is not: damage, told apart from a key never stored.
+        if (read)
+            damaged.erase(key);
+        else
+            damaged.insert(key);
     }
 }
 
@@ -185,6 +194,16 @@ std::string SnapshotPreferenceStore::GetString(std::string_view key, std::string
     return stored ? *stored : std::string(defaultValue);
 }
 
+PreferenceStore::ReadStatus SnapshotPreferenceStore::ReadInt(std::string_view key, int& value) const {
+    if (values.find(key) == values.end() && damaged.find(key) != damaged.end()) return ReadStatus::UNREADABLE;
+    return PreferenceStore::ReadInt(key, value);
+}
+
+PreferenceStore::ReadStatus SnapshotPreferenceStore::ReadString(std::string_view key, std::string& value) const {
+    if (values.find(key) == values.end() && damaged.find(key) != damaged.end()) return ReadStatus::UNREADABLE;
+    return PreferenceStore::ReadString(key, value);
+}
+
 PreferenceStore::Kind SnapshotPreferenceStore::KindOf(std::string_view key) const {
     const auto it = values.find(key);
     if (it == values.end()) return Kind::NONE;
@@ -218,6 +237,7 @@ bool SnapshotPreferenceStore::SetString(std::string_view key, std::string_view v
 bool SnapshotPreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values.find(key);
     if (it != values.end()) values.erase(it);
+    if (const auto bad = damaged.find(key); bad != damaged.end()) damaged.erase(bad);
     return Changed();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,9 @@ public:
     float GetFloat(std::string_view key, float defaultValue) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     Kind KindOf(std::string_view key) const override;
+    // A key whose stored line was ours but whose value could not be read is UNREADABLE until written.
+    ReadStatus ReadInt(std::string_view key, int& value) const override;
+    ReadStatus ReadString(std::string_view key, std::string& value) const override;
 
     bool SetInt(std::string_view key, int value) override;
     bool SetFloat(std::string_view key, float value) override;
@@ -50,6 +54,9 @@ public:
 
     void BeginBatch() override { ++batchDepth; }
     bool EndBatch() override;
+    // Values the storage refused are kept in memory and written whole by the next write or a retry.
+    bool HasUnsavedWrites() const override { return dirty && !durable; }
+    bool RetryUnsavedWrites() override { return batchDepth > 0 || !dirty || Flush(); }
 
     // Every key held now, in order.
     std::vector<std::string> Keys() const;
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<SnapshotStorage> storage;
     std::map<std::string, Value, std::less<>> values;
     std::string movedAside;
+    std::set<std::string, std::less<>> damaged;
     int batchDepth = 0;
     bool dirty = false;
     bool readable = true;

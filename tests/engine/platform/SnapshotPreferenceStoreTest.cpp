@@ -126,8 +126,12 @@ TEST(SnapshotPreferenceStoreTest, FullStoragePlaysOnInMemoryWithOneLogLineAndCat
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("QuotaExceededError"));
     EXPECT_FALSE(store->Durable());
+    EXPECT_TRUE(store->HasUnsavedWrites());
+    EXPECT_FALSE(store->RetryUnsavedWrites());
     EXPECT_EQ(store->GetInt("money", 0), 20);  // the game goes on with what it saved
     slot.full = false;
+    EXPECT_TRUE(store->RetryUnsavedWrites());
+    EXPECT_FALSE(store->HasUnsavedWrites());
     EXPECT_TRUE(store->SetInt("coins", 1));
     EXPECT_TRUE(store->Durable());
     auto reloaded = Open(slot);  // the next write carried the earlier ones
@@ -154,12 +158,13 @@ TEST(SnapshotPreferenceStoreTest, DamagedValuesReadAsAbsentAndAForeignTextStarts
     struct Case {
         const char* line;
         const char* key;
+        bool keyRead;  // the key could be read, so the damage is told apart from an absent key
     };
     const Case damaged[] = {
-        {"i\tmoney\t12x", "money"},        {"i\tmoney\t99999999999", "money"},
-        {"i\tmoney\t", "money"},           {"f\tvolume\t3f80", "volume"},
-        {"f\tvolume\tzz800000", "volume"}, {"s\tname\tbad\\q1", "name"},
-        {"x\tmoney\t1", "money"},          {"i money 1", "money"},
+        {"i\tmoney\t12x", "money", true},        {"i\tmoney\t99999999999", "money", true},
+        {"i\tmoney\t", "money", true},           {"f\tvolume\t3f80", "volume", true},
+        {"f\tvolume\tzz800000", "volume", true}, {"s\tname\tbad\\q1", "name", true},
+        {"x\tmoney\t1", "money", true},          {"i money 1", "money", false},
     };
     for (const Case& c : damaged) {
         Slot slot;
@@ -167,6 +172,14 @@ TEST(SnapshotPreferenceStoreTest, DamagedValuesReadAsAbsentAndAForeignTextStarts
         auto store = Open(slot);
         EXPECT_FALSE(store->HasKey(c.key)) << c.line;
         EXPECT_EQ(store->GetInt("kept", 0), 3) << c.line;
+        int number = 0;
+        std::string text;
+        const auto expected = c.keyRead ? PreferenceStore::ReadStatus::UNREADABLE : PreferenceStore::ReadStatus::ABSENT;
+        EXPECT_EQ(store->ReadInt(c.key, number), expected) << c.line;
+        EXPECT_EQ(store->ReadString(c.key, text), expected) << c.line;
+        store->SetInt(c.key, 4);  // a new value mends it
+        EXPECT_EQ(store->ReadInt(c.key, number), PreferenceStore::ReadStatus::FOUND) << c.line;
+        EXPECT_EQ(number, 4);
     }
     Slot foreign;
     foreign.text = "{\"money\": 5}";
