@@ -30,6 +30,8 @@
 #include "game/menus/AreaScreen.h"
 #include "game/menus/AreaView.h"
 #include "game/menus/StageAreaScreen.h"
+#include "game/stages/BurstAcoustics.h"
+#include "game/stages/Crowd.h"
 #include "game/stages/StagesManager.h"
 
 namespace Fireworks::Content {
@@ -184,6 +186,19 @@ Engine::GameObject& AreaRoot(Engine::Scene& scene, Engine::Transform* parent, co
     return root;
 }
 
+// How the area carries a burst's sound: the watchers by the launch camera,
+// and the hills (if any, a local point) that send an echo back.
+void Acoustics(Engine::Scene& scene, Engine::GameObject& root, const glm::vec3* hills) {
+    auto& acoustics = root.AddComponent<BurstAcoustics>();
+    Engine::GameObject& watchers = scene.CreateObject("Crowd", &root.GetTransform());
+    watchers.GetTransform().SetLocalPosition({0.0f, 1.6f, -36.0f});
+    acoustics.crowd = &watchers.AddComponent<Crowd>();
+    if (!hills) return;
+    Engine::GameObject& echo = scene.CreateObject("EchoHills", &root.GetTransform());
+    echo.GetTransform().SetLocalPosition(*hills);
+    acoustics.echoFrom = &echo.GetTransform();
+}
+
 // --- Meadow ------------------------------------------------------------------
 
 float MeadowHeight(float x, float z) {
@@ -242,6 +257,8 @@ void BuildMeadowTemplate(ContentAssets& assets, const Common& common) {
                        [=](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
                            Engine::GameObject& root = AreaRoot(s, parent, "AreaMeadow", common, {0.02f, 0.04f, 0.14f},
                                                                {0.24f, 0.17f, 0.33f}, {-70.0f, 80.0f, 230.0f});
+                           const glm::vec3 hills{0.0f, 15.0f, 110.0f};
+                           Acoustics(s, root, &hills);
                            Engine::Transform* t = &root.GetTransform();
                            Place(s, "Ground", ground, {grass}, {0, 0, 0}, t);
                            Place(s, "Pad", common.pad, {common.padWood}, {0, -0.06f, 0}, t);
@@ -325,6 +342,8 @@ void BuildHarbourTemplate(ContentAssets& assets, const Common& common) {
             const glm::vec3 moonAt{-55.0f, 55.0f, 250.0f};
             Engine::GameObject& root =
                 AreaRoot(s, parent, "AreaHarbour", common, {0.02f, 0.04f, 0.12f}, {0.09f, 0.19f, 0.29f}, moonAt);
+            // Open water: nothing near enough to answer.
+            Acoustics(s, root, nullptr);
             Engine::Transform* t = &root.GetTransform();
             Place(s, "Water", water, {sea}, {0, 0, 0}, t);
             // The watchers stand on the quay; a pier runs out to the pad over the water.
@@ -433,6 +452,8 @@ void BuildSnowTemplate(ContentAssets& assets, const Common& common) {
         LaunchAreas()[2].assetKey, [=](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
             Engine::GameObject& root = AreaRoot(s, parent, "AreaSnow", common, {0.04f, 0.07f, 0.18f},
                                                 {0.33f, 0.39f, 0.55f}, {60.0f, 70.0f, 240.0f});
+            const glm::vec3 hills{0.0f, 20.0f, 85.0f};
+            Acoustics(s, root, &hills);
             Engine::Transform* t = &root.GetTransform();
             Place(s, "Ground", ground, {snow}, {0, 0, 0}, t);
             Place(s, "Pad", common.pad, {common.padWood}, {0, -0.06f, 0}, t);
