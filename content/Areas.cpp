@@ -19,6 +19,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -36,6 +37,12 @@
 
 namespace Fireworks::Content {
 
+void AreaSky::OnEnable() {
+    const Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
+    ambientSky = look.ambientSky;
+    ambientGround = look.ambientGround;
+}
+
 void AreaSky::LateUpdate() {
     const Engine::Camera* camera = Engine::Camera::Main(GetScene());
     if (!camera) return;
@@ -43,14 +50,20 @@ void AreaSky::LateUpdate() {
     const float t = std::clamp((farDistance - distance) / (farDistance - nearDistance), 0.0f, 1.0f);
     const float here = t * t * (3.0f - 2.0f * t);
     Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
-    look.skyZenith = awayZenith + (zenith - awayZenith) * here;
-    look.skyHorizon = awayHorizon + (horizon - awayHorizon) * here;
+    // Each break lights the sky and everything around for a moment, in its colour.
+    const glm::vec3 glow = GetScene().Service<Engine::BreakFlashes>().Glow() * here;
+    look.skyZenith = awayZenith + (zenith - awayZenith) * here + glow * flashSky;
+    look.skyHorizon = awayHorizon + (horizon - awayHorizon) * here + glow * (1.5f * flashSky);
+    look.ambientSky = ambientSky + glow * flashAmbient;
+    look.ambientGround = ambientGround + glow * (0.6f * flashAmbient);
 }
 
 void AreaSky::OnDisable() {
     Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
     look.skyZenith = awayZenith;
     look.skyHorizon = awayHorizon;
+    look.ambientSky = ambientSky;
+    look.ambientGround = ambientGround;
 }
 
 const std::vector<LaunchArea>& LaunchAreas() {

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/tween/Tweens.h"
 #include "framework/audio/AudioManager.h"
 #include "game/data/FireworkCraftingData.h"
@@ -162,7 +163,15 @@ void RocketLaunch::SpawnAt(const FillingData& _fillingData, const glm::vec3& _po
         return;
     }
     Engine::GameObject& copy = form->Spawn(GetScene(), _position, GetTransform().Rotation(), nullptr);
-    if (auto* setter = copy.GetComponent<ExplosionSetter>()) setter->SetData(_fillingData);
+    glm::vec3 colour(1.0f);
+    if (auto* setter = copy.GetComponent<ExplosionSetter>()) {
+        setter->SetData(_fillingData);
+        if (const Engine::ParticleSystem* stars = setter->particle.Get()) colour = glm::vec3(stars->startColor.max);
+    }
+    // The break's light, as strong as the break is big and bright, fading with the stars' first glow.
+    const float strength = BreakStrength(copy);
+    GetScene().Service<Engine::BreakFlashes>().Add(_position, glm::min(colour, glm::vec3(1.0f)),
+                                                   std::min(strength, 1.5f), 1.6f);
     bursts.emplace_back(&copy);
     SendSound(copy, _position);
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/fx/ParticleSystem.h"
 #include "framework/audio/AudioManager.h"
 #include "game/data/FireworkCraftingData.h"
@@ -354,6 +355,27 @@ TEST_F(RocketLaunchTest, ABurstIsHeardAfterItsDistanceOverTheSpeedOfSound) {
             EXPECT_TRUE(echoes.empty()) << "no echo without hills";
         }
     }
+}
+
+TEST_F(RocketLaunchTest, EachBreakFlashesInItsColourAndTheLightFadesWithIt) {
+    FillingData green = Filling(0, true, 1);
+    green.explosionColor = {0.1f, 1.0f, 0.2f, 1.0f};
+    Steps({green, Filling(0, true, 0)});
+    Launch();
+    auto& flashes = scene->Service<Engine::BreakFlashes>();
+    StepAndPlace(2.25f);
+    EXPECT_EQ(flashes.Glow(), glm::vec3(0.0f)) << "dark before the break";
+    StepAndPlace(0.1f);
+    ASSERT_EQ(spawned.size(), 1u);
+    const std::vector<Engine::BreakFlashes::Flash> lit = flashes.Lit();
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_NEAR(glm::length(lit[0].position - glm::vec3(kPad.x, 80.0f, kPad.z)), 0.0f, 1e-3f);
+    const glm::vec3 early = flashes.Glow();
+    EXPECT_GT(early.g, 4.0f * early.r) << "green light for a green break";
+    StepAndPlace(0.3f);
+    EXPECT_LT(flashes.Glow().g, 0.5f * early.g);
+    StepAndPlace(2.0f);
+    EXPECT_TRUE(flashes.Lit().empty()) << "a filling that bursts nothing lights nothing";
 }
 
 TEST_F(RocketLaunchTest, TheCrowdCheersLouderForBiggerBreaksAndNotAtAll) {
