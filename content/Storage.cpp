@@ -5,9 +5,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Areas.h"
 #include "content/ContentAssets.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/LookRotation.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Button.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/UIViewData.h"
 #include "game/menus/NotPlaceWindow.h"
+#include "game/menus/ShelfShow.h"
 #include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/menus/StorageScreen.h"
@@ -129,6 +133,27 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
     Engine::RectTransform& area =
         UiBox(scene, "ButtonArea", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {640, 170}, {0, 120});
     screen.buttonArea = &SpriteButton(scene, area, art.menuButton, "Launch site", 60);
+
+    // The show of the shelf: a row of pads at the launch site, seen from far enough back to take in every burst.
+    Engine::GameObject& pads = scene.CreateObject("ShowPads");
+    pads.GetTransform().SetPosition(kLaunchSite);
+    Engine::GameObject& wide = scene.CreateObject("CameraShow");
+    const glm::vec3 eye = kLaunchSite + glm::vec3(0.0f, 5.0f, -52.0f);
+    wide.GetTransform().SetPosition(eye);
+    wide.GetTransform().SetRotation(Engine::LookRotation(kLaunchSite + glm::vec3(0.0f, 26.0f, 0.0f) - eye));
+    auto& wideCamera = wide.AddComponent<Engine::VirtualCamera>();
+    wideCamera.fieldOfView = 70.0f;
+    wideCamera.SetPriority(0);
+    Engine::RectTransform& showBox =
+        UiBox(scene, "ButtonShow", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {420, 150}, {0, 320});
+    Engine::Button& showButton = SpriteButton(scene, showBox, art.menuButton, "Show", 60);
+    auto& show = parts.screen->GetGameObject().AddComponent<ShelfShow>();
+    show.storage = &stage;
+    show.launchPosition = &pads.GetTransform();
+    show.showCamera = &wideCamera;
+    show.buttonShow = &showButton;
+    show.buttonShowLabel = showButton.GetGameObject().GetComponentInChildren<Engine::Text>(true);
+    show.hideDuringShow = {&shelves.GetGameObject(), &area.GetGameObject()};
 
     Engine::Transform& window = parts.notPlaceWindow->GetTransform();
     Engine::RectTransform& panel = UiBox(scene, "Panel", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});

@@ -2,7 +2,8 @@
 // writes a strip of frames of it, left to right, to a PNG, with the particle
 // and draw figures of each frame.
 //   SDL_VIDEODRIVER=offscreen launch_shots OUT.png [--area N] [--tube G,I] [--fillings F;F;...]
-//                                         [--at S,S,...] [--size WxH]
+//                                         [--at S,S,...] [--size WxH] [--show]
+// --show fills every shelf with the fillings given and plays the show of the shelf instead.
 // F is a saved filling, "EF0|EN4|EC0|TC0" (form, number, colour and trail indices).
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/data/SaveData.h"
+#include "game/menus/ShelfShow.h"
 #include "game/menus/StageAreaScreen.h"
+#include "game/menus/StageStorageScreen.h"
 #include "game/stages/StagesManager.h"
 
 namespace {
@@ -47,10 +50,17 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     int width = 540, height = 960, area = 0, tubeGroup = 0, tubeItem = 0;
+    bool showShelf = false;
     std::vector<std::string> fillings = {"EF0|EN4|EC0|TC0"};
     std::vector<float> moments = {2.45f, 2.9f, 3.4f, 4.2f};
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc; i += 2) {
         const std::string arg = argv[i];
+        if (arg == "--show") {
+            showShelf = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) break;
         if (arg == "--size") {
             std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         } else if (arg == "--area") {
@@ -94,17 +104,31 @@ int main(int argc, char** argv) {
         stages->StartAreaScreenStage();
         tick(1.5f);
     }
-    stages->StartLaunchStage(std::make_shared<Fireworks::SaveData>(Fireworks::IndexPair{tubeGroup, tubeItem}, fillings,
-                                                                   Fireworks::IndexPair{0, 0}),
-                             true);
-    tick(2.5f);
-    Engine::GameObject* launch = scene.Find("ButtonLaunch");
-    Engine::Button* button = launch ? launch->GetComponentInChildren<Engine::Button>() : nullptr;
-    if (!button) {
-        std::fprintf(stderr, "launch_shots: no launch button\n");
-        return 1;
+    if (showShelf) {
+        auto* shelf = scene.FindFirstObjectOfType<Fireworks::StageStorageScreen>();
+        if (!shelf) return 1;
+        for (std::size_t i = 0; i < shelf->storagePlaces.size(); ++i)
+            shelf->storagePlaces[i].saveData = std::make_shared<Fireworks::SaveData>(
+                Fireworks::IndexPair{tubeGroup, tubeItem}, std::vector<std::string>{fillings[i % fillings.size()]},
+                Fireworks::IndexPair{0, 0});
+        stages->StartStorageScreenStage();
+        tick(1.5f);
+        auto* show = scene.FindFirstObjectOfType<Fireworks::ShelfShow>();
+        if (!show) return 1;
+        show->Play();
+    } else {
+        stages->StartLaunchStage(std::make_shared<Fireworks::SaveData>(Fireworks::IndexPair{tubeGroup, tubeItem},
+                                                                       fillings, Fireworks::IndexPair{0, 0}),
+                                 true);
+        tick(2.5f);
+        Engine::GameObject* launch = scene.Find("ButtonLaunch");
+        Engine::Button* button = launch ? launch->GetComponentInChildren<Engine::Button>() : nullptr;
+        if (!button) {
+            std::fprintf(stderr, "launch_shots: no launch button\n");
+            return 1;
+        }
+        button->onClick.Invoke();
     }
-    button->onClick.Invoke();
 
     float time = 0.0f;
     std::vector<std::uint8_t> sheet(static_cast<std::size_t>(size.x) * moments.size() * size.y * 4u);
@@ -125,10 +149,12 @@ int main(int argc, char** argv) {
                       sheet.begin() + static_cast<std::ptrdiff_t>(sheetRow * y + row * m));
         double sum = 0.0;
         for (std::size_t k = 0; k < shot.size(); k += 4) sum += shot[k] + shot[k + 1] + shot[k + 2];
-        std::printf("at %.2f s: %d particles, %d trails, %d draw calls, mean brightness %.3f, draw+read %.1f ms\n",
-                    static_cast<double>(moments[m]), renderer->Stats().particleSprites,
-                    renderer->Stats().particleTrails, renderer->Stats().drawCalls,
-                    sum / (static_cast<double>(shot.size()) / 4.0 * 3.0 * 255.0), ms);
+        std::size_t live = 0;
+        for (const auto* fx : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += fx->ParticleCount();
+        std::printf(
+            "at %.2f s: %zu live, %d particles, %d trails, %d draw calls, mean brightness %.3f, draw+read %.1f ms\n",
+            static_cast<double>(moments[m]), live, renderer->Stats().particleSprites, renderer->Stats().particleTrails,
+            renderer->Stats().drawCalls, sum / (static_cast<double>(shot.size()) / 4.0 * 3.0 * 255.0), ms);
     }
     if (!App::WritePng(out, size.x * static_cast<int>(moments.size()), size.y, sheet, &error)) {
         std::fprintf(stderr, "launch_shots: %s\n", error.c_str());

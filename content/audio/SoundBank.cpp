@@ -45,6 +45,7 @@ constexpr Recipe kRecipes[] = {
     {AMBIENT_HARBOUR, EnSlot::NAMED, {}, true, &MakeAmbientHarbour},
     {AMBIENT_SNOW, EnSlot::NAMED, {}, true, &MakeAmbientSnow},
     {OOH, EnSlot::NAMED, {}, false, &MakeOoh},
+    {SHOW_MUSIC, EnSlot::NAMED, {}, true, &MakeShowMusic},
     // A group's members in index order: MakeSoundBank appends them as they come.
     {"Explosion0", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<0>},
     {"Explosion1", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<1>},

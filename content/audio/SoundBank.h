@@ -35,6 +35,8 @@ inline constexpr std::string_view DISTANT_BURST = "DistantBurst";
 inline constexpr std::string_view CHEER = "Cheer";
 inline constexpr int CHEER_VARIANTS = 3;
 inline constexpr std::string_view OOH = "Ooh";
+// The shelf show's looping track.
+inline constexpr std::string_view SHOW_MUSIC = "ShowMusic";
 
 enum class EnSlot {
     DEFAULT,  // one of the audio manager's default clip fields, by its key
@@ -97,6 +99,7 @@ Clip MakeExplosion(int variant);
 Clip MakeDistantBurst(int variant);
 Clip MakeCheer(int variant);
 Clip MakeOoh();
+Clip MakeShowMusic();
 Clip MakeAmbientMeadow();
 Clip MakeAmbientHarbour();
 Clip MakeAmbientSnow();

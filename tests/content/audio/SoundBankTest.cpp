@@ -90,6 +90,7 @@ const Expected kExpected[] = {
     {"AmbientHarbour", 2, true, 8.0f, 12.0f},
     {"AmbientSnow", 2, true, 8.0f, 12.0f},
     {"Ooh", 1, false, 1.5f, 3.0f},
+    {"ShowMusic", 1, true, 8.0f, 20.0f},
     {"Explosion0", 1, false, 1.5f, 4.0f},
     {"Explosion1", 1, false, 1.5f, 4.0f},
     {"Explosion2", 1, false, 1.5f, 4.0f},
