@@ -22,6 +22,10 @@ namespace Fireworks {
 
 namespace {
 
+// A volley's copies wander only this share of the scatter, so that their
+// spacing, not chance, decides how far apart they are.
+constexpr float kVolleyJitter = 0.3f;
+
 // How often the end of a flight looks for sparks still alive.
 constexpr float kSparkPoll = 1.0f / 30.0f;
 
@@ -128,7 +132,7 @@ void RocketLaunch::BurstCurrentFilling() {
         // Alternately high and low, so neighbours overlap less on a narrow screen.
         const float rise = (order[k] % 2 == 0 ? 1.0f : -0.5f) * volleyRise * random.Range(0.6f, 1.0f);
         const glm::vec3 jitter = random.InsideUnitSphere();
-        const glm::vec3 at = top + glm::vec3(across, rise, 0.0f) + jitter * scatter;
+        const glm::vec3 at = top + glm::vec3(across, rise, 0.0f) + jitter * (kVolleyJitter * scatter);
         if (k == 0) {
             SpawnAt(filling, at);
             continue;

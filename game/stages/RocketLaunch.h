@@ -29,7 +29,7 @@ public:
     float delayShowFinishMenu = 0.8f;
     // The longest the end waits for sparks after the last burst (a burst that never ends).
     float finishTimeout = 15.0f;
-    float scatter = 5.0f;  // radius of the random jitter of each copy of a volley
+    float scatter = 5.0f;  // radius of the random jitter of several copies (a volley's copies take 30 % of it)
     // A volley: copies side by side this far apart across the sky (world X),
     // alternately up to volleyRise above and half of it below the top, one
     // after the other at a random stagger in volleyStagger seconds.

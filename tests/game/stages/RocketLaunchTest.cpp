@@ -254,7 +254,8 @@ TEST_F(RocketLaunchTest, ACountMakesAVolleyStaggeredAcrossTheSkyWithASoundForEac
         }
         if (c.copies >= 3) {
             // Spread out, not a blob: wider and taller than one burst's stars.
-            EXPECT_GT(right - left, rocket->volleySpread * static_cast<float>(c.copies - 2));
+            EXPECT_GT(right - left,
+                      rocket->volleySpread * static_cast<float>(c.copies - 1) - 2.0f * 0.3f * rocket->scatter);
             EXPECT_GT(high - low, 0.5f * rocket->volleyRise);
         }
     }
