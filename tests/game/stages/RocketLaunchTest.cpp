@@ -178,6 +178,7 @@ protected:
 
 TEST_F(RocketLaunchTest, ClimbsVanishesBurstsEachFillingInOrderThenEndsOnceTheLastSparkHasDied) {
     rocket->takeOffAltitude = 30.0f;
+    const float pause = rocket->delayShowFinishMenu;  // the rocket is gone when it is checked
     Steps({Filling(1, true, 1), Filling(0, true, 1)});
     Launch();
     EXPECT_EQ(PlayTimes("RocketFly"), std::vector<double>{0.0}) << "the sound starts at the call";
@@ -208,7 +209,7 @@ TEST_F(RocketLaunchTest, ClimbsVanishesBurstsEachFillingInOrderThenEndsOnceTheLa
     StepAndPlace(2.0f);
     // Its stars die kLifetime after the break; the finish comes the pause after that.
     ASSERT_EQ(completions.size(), 1u);
-    EXPECT_NEAR(completions[0] - spawned[1].time, kLifetime + rocket->delayShowFinishMenu, 3 * kFrame);
+    EXPECT_NEAR(completions[0] - spawned[1].time, kLifetime + pause, 3 * kFrame);
     EXPECT_TRUE(destroyingAtCompletion) << "the rocket is destroyed before the callback";
     EXPECT_FALSE(rocketRef);
     // The flame was left in the sky at the top; it fades out and removes itself.
@@ -230,6 +231,7 @@ TEST_F(RocketLaunchTest, ACountMakesAVolleyStaggeredAcrossTheSkyWithASoundForEac
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Build();
+        const float spread = rocket->volleySpread, rise = rocket->volleyRise, scatter = rocket->scatter;
         Steps({Filling(0, c.useNumber, c.number)});
         Launch();
         StepAndPlace(4.5f);
@@ -254,9 +256,8 @@ TEST_F(RocketLaunchTest, ACountMakesAVolleyStaggeredAcrossTheSkyWithASoundForEac
         }
         if (c.copies >= 3) {
             // Spread out, not a blob: wider and taller than one burst's stars.
-            EXPECT_GT(right - left,
-                      rocket->volleySpread * static_cast<float>(c.copies - 1) - 2.0f * 0.3f * rocket->scatter);
-            EXPECT_GT(high - low, 0.5f * rocket->volleyRise);
+            EXPECT_GT(right - left, spread * static_cast<float>(c.copies - 1) - 2.0f * 0.3f * scatter);
+            EXPECT_GT(high - low, 0.5f * rise);
         }
     }
 }
