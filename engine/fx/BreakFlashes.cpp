@@ -36,8 +36,12 @@ std::vector<BreakFlashes::Flash> BreakFlashes::Lit() {
 }
 
 glm::vec3 BreakFlashes::Glow() {
+    // Read every frame by the sky: no list is built for it.
+    const double now = scene.GetTime().time;
     glm::vec3 sum(0.0f);
-    for (const Flash& f : Lit()) sum += f.colour * f.intensity;
+    for (const Flash& f : flashes) sum += f.colour * (f.intensity * Fade(now - f.start, f.duration));
+    if (!flashes.empty() && sum == glm::vec3(0.0f))
+        std::erase_if(flashes, [now](const Flash& f) { return now - f.start >= static_cast<double>(f.duration); });
     return sum;
 }
 

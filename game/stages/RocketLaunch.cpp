@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -76,23 +77,29 @@ void RocketLaunch::Launch(std::function<void()> _onComplete) {
 }
 
 void RocketLaunch::WaitForLastSpark(std::function<void()> _onComplete, double _since) {
+    // One looping check for the whole wait: the frames while the last sparks burn allocate nothing.
+    Engine::Ref<RocketLaunch> self(this);
+    auto done = std::make_shared<std::function<void()>>(std::move(_onComplete));
+    sparkWatch = Engine::Tweens::NewSequence(GetScene())
+                     .AppendInterval(kSparkPoll)
+                     .AppendCallback([self, done, since = _since] {
+                         if (self) self->CheckLastSpark(done, since);
+                     })
+                     .SetLoops(-1);
+}
+
+void RocketLaunch::CheckLastSpark(const std::shared_ptr<std::function<void()>>& _onComplete, double _since) {
     std::erase_if(bursts, [](const Engine::Ref<Engine::GameObject>& burst) { return !burst; });
     const bool timedOut = GetScene().GetTime().time - _since >= static_cast<double>(finishTimeout);
+    if ((pendingCopies > 0 || !bursts.empty()) && !timedOut) return;
+    sparkWatch.Kill(false);
     Engine::Ref<RocketLaunch> self(this);
-    if ((pendingCopies > 0 || !bursts.empty()) && !timedOut) {
-        Engine::Tweens::NewSequence(GetScene())
-            .AppendInterval(kSparkPoll)
-            .AppendCallback([self, since = _since, done = std::move(_onComplete)]() mutable {
-                if (self) self->WaitForLastSpark(std::move(done), since);
-            });
-        return;
-    }
     Engine::Tweens::NewSequence(GetScene())
         .AppendInterval(delayShowFinishMenu)
-        .AppendCallback([self, done = std::move(_onComplete)] {
+        .AppendCallback([self, done = _onComplete] {
             if (!self) return;
             self->GetScene().Destroy(self->GetGameObject());
-            if (done) done();
+            if (*done) (*done)();
         });
 }
 

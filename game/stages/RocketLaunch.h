@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/tween/Tween.h"
 #include "game/data/CraftingStep.h"
 #include "game/stages/CupData.h"
 #include "game/stages/FireworkLaunch.h"
@@ -61,11 +63,13 @@ private:
     void SendSound(const Engine::GameObject& _burst, const glm::vec3& _position);
     // Ends the flight once every copy has gone (or the timeout has passed), after the pause.
     void WaitForLastSpark(std::function<void()> _onComplete, double _since);
+    void CheckLastSpark(const std::shared_ptr<std::function<void()>>& _onComplete, double _since);
 
     std::vector<FillingData> fillings;
     std::size_t fillingIndex = 0;
     int pendingCopies = 0;  // staggered copies of a volley not spawned yet
     std::vector<Engine::Ref<Engine::GameObject>> bursts;
+    Engine::Sequence sparkWatch;
 };
 
 }  // namespace Fireworks
