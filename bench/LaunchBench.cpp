@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +23,11 @@
 #include "engine/fx/ParticleSystem.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
+#include "game/menus/ShelfShow.h"
+#include "game/menus/StageStorageScreen.h"
 #include "game/stages/CupData.h"
 #include "game/stages/RocketLaunch.h"
+#include "game/stages/StagesManager.h"
 
 namespace {
 
@@ -148,6 +153,92 @@ void HeaviestLaunch(benchmark::State& state) {
     state.counters["particle_updates_per_s"] = static_cast<double>(updates) / (totalNs * 1e-9);
 }
 BENCHMARK(HeaviestLaunch)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The heaviest show of the shelf: every shelf holds the tube with the most
+// fillings, every filling five copies of the densest form, and the show flies
+// them all, a new one every few beats while the last ones still burn.
+// Counters as for the launch, with live particles at the peak.
+void HeaviestShow(benchmark::State& state) {
+    Engine::Scene scene;
+    Fireworks::Content::BuildGameScene(scene);
+    for (int i = 0; i < 180; ++i) scene.Tick(kFrame);
+    auto& assets = scene.Service<Fireworks::Content::ContentAssets>();
+    const Engine::ObjectTemplate* form = DensestForm(scene, assets);
+    const Engine::ObjectTemplate* tube = BusiestTube(assets);
+    const Fireworks::ItemsDataBase& catalogue = Fireworks::ItemsDataBase::Instance();
+    // The records name the catalogue: find the indices of that tube, that form and the largest count.
+    int formIndex = -1, countIndex = -1, mostCopies = 0;
+    Fireworks::IndexPair tubeIndex{-1, -1};
+    for (std::size_t g = 0; g < catalogue.tubes.size(); ++g)
+        for (std::size_t i = 0; i < catalogue.tubes[g].data.size(); ++i)
+            if (tube && assets.library.Find(catalogue.tubes[g].data[i].model.Key()) == tube)
+                tubeIndex = {static_cast<int>(g), static_cast<int>(i)};
+    for (std::size_t k = 0; k < catalogue.fillExplosionForm.size(); ++k) {
+        Engine::Scene probe;
+        const Engine::ObjectTemplate* cup = assets.library.Find(catalogue.fillExplosionForm[k].model.Key());
+        const auto* data = cup ? cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>() : nullptr;
+        if (data && data->GetObjectData() == form) formIndex = static_cast<int>(k);
+    }
+    for (std::size_t k = 0; k < catalogue.fillExplosionNumber.size(); ++k) {
+        Engine::Scene probe;
+        const Engine::ObjectTemplate* cup = assets.library.Find(catalogue.fillExplosionNumber[k].model.Key());
+        const auto* data = cup ? cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>() : nullptr;
+        if (data && data->number > mostCopies) {
+            mostCopies = data->number;
+            countIndex = static_cast<int>(k);
+        }
+    }
+    auto* storage = scene.FindFirstObjectOfType<Fireworks::StageStorageScreen>();
+    auto* stages = scene.FindFirstObjectOfType<Fireworks::StagesManager>();
+    if (formIndex < 0 || countIndex < 0 || tubeIndex.group < 0 || !storage || !stages) {
+        state.SkipWithError("no form, count, tube or storage in the scene");
+        return;
+    }
+    Engine::Scene probe;
+    auto* model = tube->Spawn(probe).GetComponent<Fireworks::FireworkCraftingData>();
+    std::vector<std::string> fillings;
+    for (const auto& step : model->allowedSteps)
+        if (step.step == Fireworks::EnCraftStep::FILLING)
+            fillings.push_back("EF" + std::to_string(formIndex) + "|EN" + std::to_string(countIndex) + "|EC0|TC0");
+    for (auto& place : storage->storagePlaces)
+        place.saveData = std::make_shared<Fireworks::SaveData>(tubeIndex, fillings, Fireworks::IndexPair{0, 0});
+    stages->StartStorageScreenStage();
+    for (int i = 0; i < 120; ++i) scene.Tick(kFrame);
+    auto* show = scene.FindFirstObjectOfType<Fireworks::ShelfShow>();
+    if (!show) {
+        state.SkipWithError("no show on the storage screen");
+        return;
+    }
+
+    double totalNs = 0.0, worstNs = 0.0;
+    std::size_t frames = 0, peak = 0, updates = 0;
+    for (auto _ : state) {
+        show->Play();
+        for (int frame = 0; frame < 60 * 120 && (show->IsPlaying() || LiveParticles(scene) > 0); ++frame) {
+            const auto begin = std::chrono::steady_clock::now();
+            scene.Tick(kFrame);
+            const double ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+            const std::size_t live = LiveParticles(scene);
+            totalNs += ns;
+            worstNs = std::max(worstNs, ns);
+            ++frames;
+            updates += live;
+            peak = std::max(peak, live);
+        }
+    }
+    const double sixtyHz = 1e9 / 60.0;
+    state.counters["fireworks"] = static_cast<double>(storage->storagePlaces.size());
+    state.counters["fillings_each"] = static_cast<double>(fillings.size());
+    state.counters["copies_per_burst"] = mostCopies;
+    state.counters["us_per_frame"] = totalNs / 1000.0 / static_cast<double>(frames);
+    state.counters["worst_us"] = worstNs / 1000.0;
+    state.counters["share_of_60Hz_frame"] = totalNs / static_cast<double>(frames) / sixtyHz;
+    state.counters["worst_share_of_60Hz"] = worstNs / sixtyHz;
+    state.counters["peak_particles"] = static_cast<double>(peak);
+    state.counters["mean_particles"] = static_cast<double>(updates) / static_cast<double>(frames);
+}
+BENCHMARK(HeaviestShow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

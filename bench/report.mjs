@@ -101,6 +101,17 @@ if (launch && failure(launch, 'HeaviestLaunch')) {
 } else {
   row('heaviest launch tick', 'not built yet', '', '60 Hz frame', '', '');
 }
+if (launch && failure(launch, 'HeaviestShow')) {
+  row('heaviest show tick', `failed: ${failure(launch, 'HeaviestShow')}`, '16667 us', '60 Hz frame', '', '');
+} else if (launch && counter(launch, 'HeaviestShow', 'worst_us') !== undefined) {
+  const share = counter(launch, 'HeaviestShow', 'worst_share_of_60Hz');
+  const mean = counter(launch, 'HeaviestShow', 'share_of_60Hz_frame');
+  row('heaviest show tick (worst frame)', fmt(counter(launch, 'HeaviestShow', 'worst_us'), 'us'), '16667 us',
+    '60 Hz frame', `${(share * 100).toFixed(1)}% (mean ${(mean * 100).toFixed(1)}%)`, '');
+  row('heaviest show particles (peak, mean)',
+    `${counter(launch, 'HeaviestShow', 'peak_particles')}, ${Math.round(counter(launch, 'HeaviestShow', 'mean_particles'))}`,
+    '', '', '', '');
+}
 
 const header = ['measure', 'ours', 'peer or limit', 'ratio', 'aim', 'met'];
 const widths = header.map((h, i) => Math.max(h.length, ...rows.map((r) => String(r[i]).length)));

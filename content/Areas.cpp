@@ -19,6 +19,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -30,9 +31,17 @@
 #include "game/menus/AreaScreen.h"
 #include "game/menus/AreaView.h"
 #include "game/menus/StageAreaScreen.h"
+#include "game/stages/BurstAcoustics.h"
+#include "game/stages/Crowd.h"
 #include "game/stages/StagesManager.h"
 
 namespace Fireworks::Content {
+
+void AreaSky::OnEnable() {
+    const Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
+    ambientSky = look.ambientSky;
+    ambientGround = look.ambientGround;
+}
 
 void AreaSky::LateUpdate() {
     const Engine::Camera* camera = Engine::Camera::Main(GetScene());
@@ -41,14 +50,20 @@ void AreaSky::LateUpdate() {
     const float t = std::clamp((farDistance - distance) / (farDistance - nearDistance), 0.0f, 1.0f);
     const float here = t * t * (3.0f - 2.0f * t);
     Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
-    look.skyZenith = awayZenith + (zenith - awayZenith) * here;
-    look.skyHorizon = awayHorizon + (horizon - awayHorizon) * here;
+    // Each break lights the sky and everything around for a moment, in its colour.
+    const glm::vec3 glow = GetScene().Service<Engine::BreakFlashes>().Glow() * here;
+    look.skyZenith = awayZenith + (zenith - awayZenith) * here + glow * flashSky;
+    look.skyHorizon = awayHorizon + (horizon - awayHorizon) * here + glow * (1.5f * flashSky);
+    look.ambientSky = ambientSky + glow * flashAmbient;
+    look.ambientGround = ambientGround + glow * (0.6f * flashAmbient);
 }
 
 void AreaSky::OnDisable() {
     Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
     look.skyZenith = awayZenith;
     look.skyHorizon = awayHorizon;
+    look.ambientSky = ambientSky;
+    look.ambientGround = ambientGround;
 }
 
 const std::vector<LaunchArea>& LaunchAreas() {
@@ -184,6 +199,19 @@ Engine::GameObject& AreaRoot(Engine::Scene& scene, Engine::Transform* parent, co
     return root;
 }
 
+// How the area carries a burst's sound: the watchers by the launch camera,
+// and the hills (if any, a local point) that send an echo back.
+void Acoustics(Engine::Scene& scene, Engine::GameObject& root, const glm::vec3* hills) {
+    auto& acoustics = root.AddComponent<BurstAcoustics>();
+    Engine::GameObject& watchers = scene.CreateObject("Crowd", &root.GetTransform());
+    watchers.GetTransform().SetLocalPosition({0.0f, 1.6f, -36.0f});
+    acoustics.crowd = &watchers.AddComponent<Crowd>();
+    if (!hills) return;
+    Engine::GameObject& echo = scene.CreateObject("EchoHills", &root.GetTransform());
+    echo.GetTransform().SetLocalPosition(*hills);
+    acoustics.echoFrom = &echo.GetTransform();
+}
+
 // --- Meadow ------------------------------------------------------------------
 
 float MeadowHeight(float x, float z) {
@@ -242,6 +270,8 @@ void BuildMeadowTemplate(ContentAssets& assets, const Common& common) {
                        [=](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
                            Engine::GameObject& root = AreaRoot(s, parent, "AreaMeadow", common, {0.02f, 0.04f, 0.14f},
                                                                {0.24f, 0.17f, 0.33f}, {-70.0f, 80.0f, 230.0f});
+                           const glm::vec3 hills{0.0f, 15.0f, 110.0f};
+                           Acoustics(s, root, &hills);
                            Engine::Transform* t = &root.GetTransform();
                            Place(s, "Ground", ground, {grass}, {0, 0, 0}, t);
                            Place(s, "Pad", common.pad, {common.padWood}, {0, -0.06f, 0}, t);
@@ -325,6 +355,8 @@ void BuildHarbourTemplate(ContentAssets& assets, const Common& common) {
             const glm::vec3 moonAt{-55.0f, 55.0f, 250.0f};
             Engine::GameObject& root =
                 AreaRoot(s, parent, "AreaHarbour", common, {0.02f, 0.04f, 0.12f}, {0.09f, 0.19f, 0.29f}, moonAt);
+            // Open water: nothing near enough to answer.
+            Acoustics(s, root, nullptr);
             Engine::Transform* t = &root.GetTransform();
             Place(s, "Water", water, {sea}, {0, 0, 0}, t);
             // The watchers stand on the quay; a pier runs out to the pad over the water.
@@ -433,6 +465,8 @@ void BuildSnowTemplate(ContentAssets& assets, const Common& common) {
         LaunchAreas()[2].assetKey, [=](Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
             Engine::GameObject& root = AreaRoot(s, parent, "AreaSnow", common, {0.04f, 0.07f, 0.18f},
                                                 {0.33f, 0.39f, 0.55f}, {60.0f, 70.0f, 240.0f});
+            const glm::vec3 hills{0.0f, 20.0f, 85.0f};
+            Acoustics(s, root, &hills);
             Engine::Transform* t = &root.GetTransform();
             Place(s, "Ground", ground, {snow}, {0, 0, 0}, t);
             Place(s, "Pad", common.pad, {common.padWood}, {0, -0.06f, 0}, t);

@@ -49,9 +49,17 @@ public:
     glm::vec3 awayHorizon{0.55f, 0.30f, 0.32f};
     float nearDistance = 45.0f;  // the area's sky fully within this distance of its origin
     float farDistance = 90.0f;   // the away sky fully beyond this one
+    // How much a break's flash brightens the sky and the light on the ground,
+    // the water and the scenery (the area's ambient light), per unit of glow.
+    float flashSky = 0.06f;
+    float flashAmbient = 0.5f;
 
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
+
+private:
+    glm::vec3 ambientSky{0.0f}, ambientGround{0.0f};  // the scene's own, without flashes
 };
 
 // Creates "AreaParent" at the launch site, adds each area's environment

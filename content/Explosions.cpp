@@ -123,6 +123,31 @@ void Flash(Engine::Scene& s, Engine::GameObject& root, float size) {
     fx.render.core = 0.2f;
 }
 
+// The smoke a break leaves: a few wide, faint puffs lit warm by the flash,
+// dimming as the stars fall, gone by the time the stars are.
+void Haze(Engine::Scene& s, Engine::GameObject& root, float lifetime) {
+    Engine::GameObject& child = s.CreateObject("Haze", &root.GetTransform());
+    ParticleSystem& fx = AddSystem(s, child);
+    fx.bursts = {{0.0f, 8.0f}};
+    fx.maxParticles = 8;
+    fx.shape.type = EnParticleShape::SPHERE;
+    fx.shape.radius = 2.0f;
+    fx.startSpeed = MinMaxFloat(0.3f, 1.0f);
+    fx.drag = 0.5f;
+    fx.gravity = glm::vec3(0.8f, 0.1f, 0.3f);
+    fx.startLifetime = MinMaxFloat(0.8f * lifetime, lifetime);
+    fx.startSize = MinMaxFloat(5.0f, 8.0f);
+    fx.startColor = glm::vec4(0.6f, 0.58f, 0.62f, 0.12f);
+    fx.colorOverLifetime = {{0.0f, {2.2f, 1.8f, 1.4f, 0.0f}},
+                            {0.05f, {2.0f, 1.7f, 1.3f, 1.0f}},
+                            {0.3f, {1.0f, 1.0f, 1.0f, 0.7f}},
+                            {1.0f, {0.8f, 0.8f, 0.9f, 0.0f}}};
+    fx.sizeOverLifetime = FloatCurve::Linear(0.7f, 1.4f);
+    fx.render.blend = Engine::EnParticleBlend::ALPHA;
+    fx.render.core = 0.0f;
+    fx.render.halo = 1.0f;
+}
+
 void Peony(Engine::Scene& s, Engine::GameObject& root) {
     ParticleSystem& fx = MainStars(s, root, 150, {1.0f, 0.28f, 0.22f, 1.0f});
     fx.shape.type = EnParticleShape::SPHERE_SURFACE;
@@ -134,6 +159,7 @@ void Peony(Engine::Scene& s, Engine::GameObject& root) {
     fx.startSize = 0.75f;
     fx.sizeOverLifetime = FloatCurve{{0.0f, 1.0f}, {0.8f, 0.8f}, {1.0f, 0.3f}};
     Trail(fx, 0.22f, 0.28f, 10, 0.25f);
+    Haze(s, root, 2.0f);
     Flash(s, root, 7.0f);
 }
 
@@ -149,6 +175,7 @@ void Chrysanthemum(Engine::Scene& s, Engine::GameObject& root) {
     Trail(fx, 0.9f, 0.31f, 28, 0.3f);
     fx.trail.colorOverTrail = {{0.0f, {1, 0.95f, 0.8f, 1}}, {0.4f, {1, 0.7f, 0.35f, 1}}, {1.0f, {0.8f, 0.3f, 0.1f, 1}}};
     fx.trail.inheritParticleColor = false;
+    Haze(s, root, 2.3f);
     Flash(s, root, 7.0f);
 }
 
@@ -167,6 +194,7 @@ void Willow(Engine::Scene& s, Engine::GameObject& root) {
     fx.trail.dieWithParticle = false;
     fx.trail.widthOverTrail = FloatCurve{{0.0f, 1.0f}, {0.6f, 0.7f}, {1.0f, 0.2f}};
     fx.trail.colorOverTrail = {{0.0f, {1, 0.9f, 0.7f, 1}}, {1.0f, {1, 0.45f, 0.1f, 1}}};
+    Haze(s, root, 3.5f);
     Flash(s, root, 6.0f);
 }
 
@@ -196,6 +224,7 @@ void Ring(Engine::Scene& s, Engine::GameObject& root) {
     pistil.startSize = 0.52f;
     pistil.startColor = glm::vec4(1.0f, 0.9f, 0.55f, 1.0f);
     pistil.colorOverLifetime = kFadeLate;
+    Haze(s, root, 1.9f);
     Flash(s, root, 5.0f);
 }
 
@@ -229,6 +258,7 @@ void Palm(Engine::Scene& s, Engine::GameObject& root) {
     glitter.strobe.enabled = true;
     glitter.strobe.frequency = MinMaxFloat(10.0f, 18.0f);
     fx.subEmitters = {{&glitter, Engine::EnSubEmitterEvent::DEATH, 14.0f}};
+    Haze(s, root, 2.3f);
     Flash(s, root, 6.0f);
 }
 
@@ -258,6 +288,7 @@ void Crossette(Engine::Scene& s, Engine::GameObject& root) {
     split.colorOverLifetime = kFadeLate;
     Trail(split, 0.5f, 0.25f, 16, 0.2f);
     fx.subEmitters = {{&split, Engine::EnSubEmitterEvent::DEATH, 4.0f, 1.0f, true, 0.5f}};
+    Haze(s, root, 1.8f);
     Flash(s, root, 5.0f);
 }
 
@@ -274,24 +305,29 @@ void Heart(Engine::Scene& s, Engine::GameObject& root) {
     fx.startLifetime = MinMaxFloat(2.2f, 2.4f);
     fx.startSize = 0.75f;
     Trail(fx, 0.3f, 0.28f, 12, 0.25f);
+    Haze(s, root, 2.2f);
     Flash(s, root, 5.0f);
 }
 
 void Strobe(Engine::Scene& s, Engine::GameObject& root) {
-    ParticleSystem& fx = MainStars(s, root, 90, {0.9f, 0.95f, 1.0f, 1.0f});
+    // Many small, hot stars, each blinking hard on and off at its own beat.
+    ParticleSystem& fx = MainStars(s, root, 180, {1.0f, 1.0f, 1.0f, 1.0f});
     fx.shape.type = EnParticleShape::SPHERE;
     fx.shape.radius = 0.5f;
-    fx.startSpeed = MinMaxFloat(14.0f, 18.0f);
+    fx.startSpeed = MinMaxFloat(12.0f, 19.0f);
     fx.drag = 1.4f;
     fx.gravity = kFall * 0.8f;
     fx.startLifetime = MinMaxFloat(2.0f, 2.8f);
-    fx.startSize = 0.68f;
-    fx.render.core = 0.9f;
+    fx.startSize = 0.62f;
+    fx.colorOverLifetime = {{0.0f, {1.8f, 1.8f, 1.8f, 1}}, {0.7f, {1.5f, 1.5f, 1.5f, 1}}, {1.0f, {1, 0.9f, 0.8f, 0}}};
+    fx.render.core = 1.0f;
+    fx.render.halo = 2.5f;
     fx.strobe.enabled = true;
-    fx.strobe.frequency = MinMaxFloat(7.0f, 12.0f);
-    fx.strobe.duty = 0.45f;
+    fx.strobe.frequency = MinMaxFloat(9.0f, 15.0f);
+    fx.strobe.duty = 0.3f;
+    fx.strobe.dim = 0.0f;
     // Dying stars crackle: a few tiny, fast-blinking sparks each.
-    ParticleSystem& crackle = Sparks(s, root, "Crackle", 90 * 6);
+    ParticleSystem& crackle = Sparks(s, root, "Crackle", 180 * 6);
     crackle.shape.type = EnParticleShape::POINT;
     crackle.startSpeed = MinMaxFloat(2.0f, 4.5f);
     crackle.drag = 2.0f;
@@ -302,6 +338,7 @@ void Strobe(Engine::Scene& s, Engine::GameObject& root) {
     crackle.strobe.enabled = true;
     crackle.strobe.frequency = MinMaxFloat(20.0f, 30.0f);
     fx.subEmitters = {{&crackle, Engine::EnSubEmitterEvent::DEATH, MinMaxFloat(4.0f, 6.0f), 1.0f, false}};
+    Haze(s, root, 2.4f);
     Flash(s, root, 6.0f);
 }
 

@@ -64,7 +64,6 @@ FillingArt DrawFillingArt(ContentAssets& assets) {
             const glm::vec2 p = c + glm::vec2(-34.0f + 34.0f * i, (i == 1) ? 14.0f : -8.0f);
             for (int k = 0; k < 8; ++k) art.DrawLine(p, p + Polar(15, 45.0f * k), 4, gold);
         }
-        art.DrawTextCentered("x3", {icons[1].x, icons[1].y + 4, 128, 40}, 34, gold, Engine::EnFontStyle::BOLD);
     }
     {
         const glm::vec2 c = icons[2].Center();
@@ -150,6 +149,12 @@ const Engine::ObjectTemplate& StepViewTemplate(ContentAssets& assets, const Fill
             auto& iconImage = icon.GetGameObject().AddComponent<Engine::Image>();
             iconImage.raycastTarget = false;
             view.icon = &iconImage;
+            // Empty until the count is chosen; only the count step writes it.
+            Engine::RectTransform& count = UiBox(s, "Caption", rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {160, 56}, {0, -10});
+            Engine::Text& countText = Label(s, "Text", count, "", 44, glm::vec4(1.0f, 0.85f, 0.45f, 1.0f));
+            countText.fontStyle = Engine::EnFontStyle::BOLD;
+            countText.raycastTarget = false;
+            view.caption = &countText;
             Engine::RectTransform& done = UiBox(s, "Done", rect, {1.0f, 1.0f}, {0.5f, 0.5f}, {64, 64}, {-18, -18});
             auto& doneImage = done.GetGameObject().AddComponent<Engine::Image>();
             doneImage.sprite = art.done;

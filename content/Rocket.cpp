@@ -79,25 +79,27 @@ void AddRocketLaunch(Engine::Scene& scene, ContentAssets&, Engine::GameObject& t
     sparks.strobe.duty = 0.6f;
     sparks.strobe.dim = 0.2f;
 
-    // Smoke hangs where the rocket passed, widening as it drifts.
+    // Smoke left where the rocket passed: thin, spreading and drifting off
+    // on the night breeze, so no column stands through the bursts above.
     ParticleSystem& smoke = Exhaust(scene, tubeRoot, "Smoke");
     smoke.GetTransform().SetLocalPosition({0.0f, base, 0.0f});
     smoke.maxParticles = 300;
-    smoke.rateOverDistance = 3.0f;
-    smoke.rateOverTime = 12.0f;
+    smoke.rateOverDistance = 2.0f;
+    smoke.rateOverTime = 10.0f;
     smoke.shape.type = Engine::EnParticleShape::CONE;
-    smoke.shape.angle = 25.0f;
+    smoke.shape.angle = 30.0f;
     smoke.startSpeed = MinMaxFloat(0.3f, 1.2f);
-    smoke.startLifetime = MinMaxFloat(2.0f, 3.0f);
+    smoke.startLifetime = MinMaxFloat(2.5f, 3.5f);
     smoke.startSize = MinMaxFloat(0.6f, 1.0f);
-    smoke.startColor = glm::vec4(0.55f, 0.53f, 0.58f, 0.3f);
+    smoke.startColor = glm::vec4(0.55f, 0.53f, 0.58f, 0.2f);
     smoke.colorOverLifetime = {{0.0f, {1.6f, 1.3f, 1.0f, 0.0f}},
                                {0.08f, {1.3f, 1.1f, 1.0f, 1}},
-                               {0.4f, {1, 1, 1, 0.7f}},
+                               {0.3f, {1, 1, 1, 0.55f}},
                                {1.0f, {1, 1, 1, 0}}};
-    smoke.sizeOverLifetime = Engine::FloatCurve::Linear(0.6f, 3.0f);
-    smoke.gravity = glm::vec3(0.0f, 0.25f, 0.0f);
-    smoke.drag = 1.2f;
+    smoke.sizeOverLifetime = Engine::FloatCurve::Linear(0.6f, 4.5f);
+    // The breeze: a steady push sideways and away, with the warm smoke rising a little.
+    smoke.gravity = glm::vec3(1.6f, 0.3f, 0.6f);
+    smoke.drag = 0.6f;
     smoke.render.blend = Engine::EnParticleBlend::ALPHA;
     smoke.render.core = 0.0f;
     smoke.render.halo = 1.0f;

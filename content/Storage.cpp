@@ -7,9 +7,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Areas.h"
 #include "content/ContentAssets.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/LookRotation.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas2D.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/UIViewData.h"
 #include "game/menus/NotPlaceWindow.h"
+#include "game/menus/ShelfShow.h"
 #include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/menus/StorageScreen.h"
@@ -161,12 +165,16 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
     screen.stagesManager = &stages;
     screen.buttonMenu = parts.menuButton;
     Engine::RectTransform& area =
-        UiBox(scene, "ButtonArea", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {640, 170}, {0, 120});
+        UiBox(scene, "ButtonArea", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {600, 170}, {-170, 120});
     Landscape(area, {1.0f, 0.0f}, {1.0f, 0.0f}, {440, 150}, {-24, 40});
     screen.buttonArea = &SpriteButton(scene, area, art.menuButton, "Launch site", 56);
+    Engine::RectTransform& showBox =
+        UiBox(scene, "ButtonShow", screenRoot, {0.5f, 0.0f}, {0.5f, 0.0f}, {300, 170}, {340, 120});
+    Landscape(showBox, {1.0f, 0.5f}, {1.0f, 0.5f}, {300, 150}, {-24, 150});
+    Engine::Button& showButton = SpriteButton(scene, showBox, art.menuButton, "Show", 56);
 
-    // A shelf's pop-up keeps off the title bar, the money counter and the launch-site button.
-    std::vector<Engine::Ref<Engine::RectTransform>> avoid{&area};
+    // A shelf's pop-up keeps off the title bar, the money counter and the launch-site and show buttons.
+    std::vector<Engine::Ref<Engine::RectTransform>> avoid{&area, &showBox};
     if (parts.menuButton)
         if (auto* bar = dynamic_cast<Engine::RectTransform*>(parts.menuButton->GetTransform().Parent()))
             avoid.emplace_back(bar);
@@ -181,6 +189,24 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
         place.shelfView = &BuildShelfView(scene, shelves, *parts.spots[i], art, own, static_cast<int>(i), avoid);
         stage.storagePlaces.push_back(place);
     }
+
+    // The show of the shelf: a row of pads at the launch site, seen from far enough back to take in every burst.
+    Engine::GameObject& pads = scene.CreateObject("ShowPads");
+    pads.GetTransform().SetPosition(kLaunchSite);
+    Engine::GameObject& wide = scene.CreateObject("CameraShow");
+    const glm::vec3 eye = kLaunchSite + glm::vec3(0.0f, 5.0f, -52.0f);
+    wide.GetTransform().SetPosition(eye);
+    wide.GetTransform().SetRotation(Engine::LookRotation(kLaunchSite + glm::vec3(0.0f, 26.0f, 0.0f) - eye));
+    auto& wideCamera = wide.AddComponent<Engine::VirtualCamera>();
+    wideCamera.fieldOfView = 70.0f;
+    wideCamera.SetPriority(0);
+    auto& show = parts.screen->GetGameObject().AddComponent<ShelfShow>();
+    show.storage = &stage;
+    show.launchPosition = &pads.GetTransform();
+    show.showCamera = &wideCamera;
+    show.buttonShow = &showButton;
+    show.buttonShowLabel = showButton.GetGameObject().GetComponentInChildren<Engine::Text>(true);
+    show.hideDuringShow = {&shelves.GetGameObject(), &area.GetGameObject()};
 
     Engine::Transform& window = parts.notPlaceWindow->GetTransform();
     Engine::RectTransform& panel = UiBox(scene, "Panel", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 640}, {0, 0});

@@ -20,14 +20,13 @@ struct Burst {
     float brightness;   // where the blast's low-pass starts before it closes
     int crackles;       // grains in the tail
     float crackleSpan;  // seconds the tail crackles for
-    float echoDelay;    // the hills' answer
 };
 
 constexpr Burst kBursts[EXPLOSION_VARIANTS] = {
-    {62.0f, 3500.0f, 140, 1.4f, 0.42f},
-    {55.0f, 4500.0f, 220, 1.6f, 0.37f},
-    {70.0f, 3000.0f, 90, 1.2f, 0.50f},
-    {58.0f, 5000.0f, 300, 1.8f, 0.45f},
+    {62.0f, 3500.0f, 140, 1.4f},
+    {55.0f, 4500.0f, 220, 1.6f},
+    {70.0f, 3000.0f, 90, 1.2f},
+    {58.0f, 5000.0f, 300, 1.8f},
 };
 
 // One grain of the crackling tail: a few milliseconds of tuned noise.
@@ -80,12 +79,13 @@ Clip MakeRocketFly() {
     return FinishOneShot("RocketFly", std::move(out), length, 0.35f, -4.0f);
 }
 
+namespace {
+
 // A deep boom whose blast closes down into a rumble, stars crackling after
-// it, and an echo off distant hills. Variants differ in pitch, brightness,
-// how much they crackle and how far away the hills are.
-Clip MakeExplosion(int variant) {
+// it. Variants differ in pitch, brightness and how much they crackle. The
+// hills' echo is not baked in: the launch area adds it where it has hills.
+Buffer RenderExplosion(int variant, float length) {
     const Burst& burst = kBursts[static_cast<std::size_t>(variant) % std::size(kBursts)];
-    const float length = 2.8f;
     const int frames = Frames(length);
     Buffer out(static_cast<std::size_t>(frames), 0.0f);
     Noise noise(50 + static_cast<std::uint64_t>(variant));
@@ -113,9 +113,28 @@ Clip MakeExplosion(int variant) {
         MixInto(out, Crackle(noise), Frames(when), level * fade);
     }
     out.resize(static_cast<std::size_t>(frames), 0.0f);
-    Echo(out, burst.echoDelay, 0.35f, 0.4f, 1200.0f);
+    return out;
+}
+
+}  // namespace
+
+Clip MakeExplosion(int variant) {
+    const float length = 2.8f;
+    Buffer out = RenderExplosion(variant, length);
     Reverb(out, 0.7f, 0.6f, 0.15f);
     return FinishOneShot(std::string(EXPLOSION) + std::to_string(variant), std::move(out), length, 0.5f, -3.0f);
+}
+
+// The same burst heard from far off, or as the hills send it back: the air
+// has taken the highs and the crackle, and what is left is smeared.
+Clip MakeDistantBurst(int variant) {
+    const float length = 3.2f;
+    Buffer out = RenderExplosion(variant, length);
+    Biquad air(Biquad::Type::LOW_PASS, 700.0f, 0.6f);
+    Biquad more(Biquad::Type::LOW_PASS, 1100.0f, 0.7071f);
+    for (float& sample : out) sample = more.Process(air.Process(sample));
+    Reverb(out, 0.9f, 0.8f, 0.35f);
+    return FinishOneShot(std::string(DISTANT_BURST) + std::to_string(variant), std::move(out), length, 0.8f, -6.0f);
 }
 
 }  // namespace Fireworks::Content::Sounds

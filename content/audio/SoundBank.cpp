@@ -14,6 +14,14 @@ template <int Variant>
 Clip MakeExplosionVariant() {
     return MakeExplosion(Variant);
 }
+template <int Variant>
+Clip MakeDistantVariant() {
+    return MakeDistantBurst(Variant);
+}
+template <int Variant>
+Clip MakeCheerVariant() {
+    return MakeCheer(Variant);
+}
 
 constexpr Recipe kRecipes[] = {
     {AudioManager::TAP_BUTTON, EnSlot::DEFAULT, {}, false, &MakeTapButton},
@@ -36,11 +44,20 @@ constexpr Recipe kRecipes[] = {
     {AMBIENT_MEADOW, EnSlot::NAMED, {}, true, &MakeAmbientMeadow},
     {AMBIENT_HARBOUR, EnSlot::NAMED, {}, true, &MakeAmbientHarbour},
     {AMBIENT_SNOW, EnSlot::NAMED, {}, true, &MakeAmbientSnow},
+    {OOH, EnSlot::NAMED, {}, false, &MakeOoh},
+    {SHOW_MUSIC, EnSlot::NAMED, {}, true, &MakeShowMusic},
     // A group's members in index order: MakeSoundBank appends them as they come.
     {"Explosion0", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<0>},
     {"Explosion1", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<1>},
     {"Explosion2", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<2>},
     {"Explosion3", EnSlot::GROUP, EXPLOSION, false, &MakeExplosionVariant<3>},
+    {"DistantBurst0", EnSlot::GROUP, DISTANT_BURST, false, &MakeDistantVariant<0>},
+    {"DistantBurst1", EnSlot::GROUP, DISTANT_BURST, false, &MakeDistantVariant<1>},
+    {"DistantBurst2", EnSlot::GROUP, DISTANT_BURST, false, &MakeDistantVariant<2>},
+    {"DistantBurst3", EnSlot::GROUP, DISTANT_BURST, false, &MakeDistantVariant<3>},
+    {"Cheer0", EnSlot::GROUP, CHEER, false, &MakeCheerVariant<0>},
+    {"Cheer1", EnSlot::GROUP, CHEER, false, &MakeCheerVariant<1>},
+    {"Cheer2", EnSlot::GROUP, CHEER, false, &MakeCheerVariant<2>},
 };
 
 // The bank's field for a default key; none for any other key.

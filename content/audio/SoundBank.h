@@ -29,6 +29,14 @@ inline constexpr std::string_view AMBIENT_SNOW = "AmbientSnow";
 // A group: members answer to "Explosion0" .. "Explosion3".
 inline constexpr std::string_view EXPLOSION = "Explosion";
 inline constexpr int EXPLOSION_VARIANTS = 4;
+// A group: the same bursts heard from far off or off the hills ("DistantBurst0" ..).
+inline constexpr std::string_view DISTANT_BURST = "DistantBurst";
+// A group: the crowd cheering ("Cheer0" .. "Cheer2"), and its "ooh" at the biggest breaks.
+inline constexpr std::string_view CHEER = "Cheer";
+inline constexpr int CHEER_VARIANTS = 3;
+inline constexpr std::string_view OOH = "Ooh";
+// The shelf show's looping track.
+inline constexpr std::string_view SHOW_MUSIC = "ShowMusic";
 
 enum class EnSlot {
     DEFAULT,  // one of the audio manager's default clip fields, by its key
@@ -88,6 +96,10 @@ Clip MakePowder();
 Clip MakeStir();
 Clip MakeRocketFly();
 Clip MakeExplosion(int variant);
+Clip MakeDistantBurst(int variant);
+Clip MakeCheer(int variant);
+Clip MakeOoh();
+Clip MakeShowMusic();
 Clip MakeAmbientMeadow();
 Clip MakeAmbientHarbour();
 Clip MakeAmbientSnow();

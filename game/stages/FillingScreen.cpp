@@ -1,6 +1,7 @@
 #include "game/stages/FillingScreen.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
@@ -85,6 +86,13 @@ void FillingScreen::OnEnable() {
             step->onComplete.Add([viewRef] {
                 if (viewRef) viewRef->SetComplete(true);
             });
+            // The count icon tells the number of bursts chosen.
+            if (step == &stage->stepExplosionNumber) {
+                step->onComplete.Add([viewRef, stageRef] {
+                    const FillingData* data = stageRef ? stageRef->CurrentFillingData() : nullptr;
+                    if (viewRef && data) viewRef->SetCaption("x" + std::to_string(data->explosionNumber));
+                });
+            }
             view->SetIcon(step->icon);
             view->onTap.Add([stageRef, step] {
                 if (stageRef) stageRef->StartStep(*step);

@@ -3,12 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 
 namespace Fireworks {
 
 void FillingStepView::SetIcon(const Engine::Sprite* _icon) {
     if (icon) icon->sprite = _icon;
+}
+
+void FillingStepView::SetCaption(const std::string& _text) {
+    if (caption) caption->text = _text;
 }
 
 void FillingStepView::SetComplete(bool _value) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/tween/Tween.h"
 #include "game/data/CraftingStep.h"
 #include "game/stages/CupData.h"
 #include "game/stages/FireworkLaunch.h"
@@ -14,17 +16,31 @@ namespace Fireworks {
 
 // Flies a rocket: after a short wait it climbs to a fixed height, vanishes,
 // bursts once per filling of the firework model on the same object (one
-// filling after the other), and after a final pause destroys itself and
-// reports the end of the flight. The whole flight is one tween sequence in
-// game time.
+// filling after the other; a filling of several copies is a volley spread
+// across the sky), and once the last spark has died and a short pause has
+// passed destroys itself and reports the end of the flight. Each copy is
+// heard where the listener is, after the time its sound takes to get there.
+// The flight runs on tweens in game time.
 class RocketLaunch : public FireworkLaunch {
 public:
     // Scene settings.
     float takeOffAltitude = 80.0f;      // world height of the top of the climb
     float takeOffTime = 2.0f;           // seconds of the climb
     float timeBetweenExplosion = 2.0f;  // seconds after each filling's burst
-    float delayShowFinishMenu = 3.0f;   // extra seconds after the last burst's interval
-    float scatter = 5.0f;               // radius of the random offset of several copies
+    // Seconds after the last spark of the last burst has died before the flight ends.
+    float delayShowFinishMenu = 0.8f;
+    // The longest the end waits for sparks after the last burst (a burst that never ends).
+    float finishTimeout = 15.0f;
+    float scatter = 5.0f;  // radius of the random jitter of several copies (a volley's copies take 30 % of it)
+    // A volley: copies side by side this far apart across the sky (world X),
+    // alternately up to volleyRise above and half of it below the top, one
+    // after the other at a random stagger in volleyStagger seconds.
+    float volleySpread = 3.5f;
+    float volleyRise = 8.0f;
+    float volleyStaggerMin = 0.2f;
+    float volleyStaggerMax = 0.4f;
+    std::string explosionSound = "Explosion";   // group of a burst heard close by
+    std::string distantSound = "DistantBurst";  // group of a burst heard far off, and of its echo
     // A powder cup whose object data is the template a filling without a form
     // bursts as; none: such a filling bursts as nothing.
     Engine::Ref<CupData> defaultExplosionPrefab;
@@ -42,9 +58,18 @@ public:
 private:
     void ReachTop();
     void BurstCurrentFilling();
+    // Spawns a copy at the given place and sends its sound on its way.
+    void SpawnAt(const FillingData& _fillingData, const glm::vec3& _position);
+    void SendSound(const Engine::GameObject& _burst, const glm::vec3& _position);
+    // Ends the flight once every copy has gone (or the timeout has passed), after the pause.
+    void WaitForLastSpark(std::function<void()> _onComplete, double _since);
+    void CheckLastSpark(const std::shared_ptr<std::function<void()>>& _onComplete, double _since);
 
     std::vector<FillingData> fillings;
     std::size_t fillingIndex = 0;
+    int pendingCopies = 0;  // staggered copies of a volley not spawned yet
+    std::vector<Engine::Ref<Engine::GameObject>> bursts;
+    Engine::Sequence sparkWatch;
 };
 
 }  // namespace Fireworks

@@ -55,19 +55,19 @@ TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
                              [&key](const std::string& line) { return line.rfind("Play " + key, 0) == 0; });
     };
     EXPECT_EQ(played("RocketFly"), 1);
-    // The bursts come 2.3 s after the press and then every 2 s, one sound each, with the filling's copies.
+    // The bursts come 2.3 s after the press and then every 2 s; each copy of
+    // a filling is its own break with its own sound, a moment after it is seen.
     StepSeconds(2.2f);
     EXPECT_EQ(played("Explosion"), 0);
     EXPECT_EQ(Bursts(), 0u);
-    for (std::size_t i = 0; i < fillings.size(); ++i) {
-        SCOPED_TRACE(i);
-        const std::size_t before = Bursts();
-        StepSeconds(i == 0 ? 0.2f : 2.0f);
-        EXPECT_EQ(played("Explosion"), static_cast<long>(i + 1));
-        const int copies = fillings[i].useExplosionNumber ? fillings[i].explosionNumber : 1;
-        EXPECT_GE(Bursts(), before + static_cast<std::size_t>(copies) - 1) << "fresh copies of this filling";
-    }
-    StepSeconds(6.0f);
+    long copies = 0;
+    for (const Fireworks::FillingData& filling : fillings)
+        copies += filling.useExplosionNumber ? std::max(filling.explosionNumber, 0) : 1;
+    StepSeconds(0.1f + 2.0f * static_cast<float>(fillings.size() - 1) + 2.0f);
+    EXPECT_EQ(played("Explosion"), copies) << "the launch camera is near enough to hear them bright";
+    // The finish comes once the last spark has died, not on a fixed clock.
+    for (int frame = 0; frame < 60 * 15 && FrontScreen() != "FinishLaunchScreen"; ++frame) scene->Tick(kFrame);
+    EXPECT_EQ(Bursts(), 0u) << "every spark is gone before the reward";
     ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
     Wait();
     ASSERT_NE(scene->Find("RewardText"), nullptr);

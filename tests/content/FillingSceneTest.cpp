@@ -194,6 +194,10 @@ TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTh
     StepSeconds(1.0f);
     EXPECT_EQ(Data().indexExplosionNumber, 3);
     EXPECT_EQ(Data().explosionNumber, 4);
+    ASSERT_TRUE(views[1]->caption);
+    EXPECT_EQ(views[1]->caption->text, "x4") << "the count icon tells the count chosen";
+    ASSERT_TRUE(views[0]->caption);
+    EXPECT_EQ(views[0]->caption->text, "") << "other steps say nothing";
     EXPECT_FALSE(Shown("ButtonContinue"));
     DropCup(0);
     EXPECT_TRUE(Shown("ButtonContinue")) << "at the last step's arrival, before its pour is over";

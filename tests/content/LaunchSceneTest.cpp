@@ -17,6 +17,7 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveFailureNotice.h"
@@ -24,14 +25,18 @@
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/SaveData.h"
+#include "game/menus/ShelfShow.h"
 #include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
+#include "game/stages/RocketLaunch.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
+
+using Tamber::Audio::AudioManager;
 
 using Fireworks::SaveData;
 using Fireworks::StageStorageScreen;
@@ -246,6 +251,65 @@ TEST_F(LaunchSceneTest, AShelfLaunchesItsFireworkAsARepeatAndSellsItFor100) {
     EXPECT_EQ(Money(), 300);
     EXPECT_FALSE(Stored(1));
     EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), -1);
+}
+
+// The show of a full shelf: every stored firework goes up in turn, on the
+// beat, from a row of pads, to its own music; it pays nothing and keeps every
+// shelf; stopping it removes the fireworks not yet flown.
+TEST_F(LaunchSceneTest, TheShowLaunchesEveryStoredFireworkOnTheBeatAndPaysNothing) {
+    for (int place = 0; place < 9; ++place)
+        Store(place, SaveData({0, place % 2}, {"EF" + std::to_string(place % 8) + "|EN0|EC0|TC0"}, {0, 0}));
+    Build();
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    auto* show = scene->FindFirstObjectOfType<Fireworks::ShelfShow>();
+    ASSERT_NE(show, nullptr);
+    const int money = Money();
+    const std::size_t standing = scene->FindObjectsOfType<Fireworks::RocketLaunch>().size();  // on the shelves
+    ASSERT_FALSE(show->hideDuringShow.empty());
+    Engine::GameObject& shelfButtons = *show->hideDuringShow.front();
+    scene->FindFirstObjectOfType<AudioManager>()->isDebug = true;
+    Engine::ScopedLogCapture log;
+    Tap("ButtonShow");
+    ASSERT_TRUE(show->IsPlaying());
+    EXPECT_EQ(show->Count(), 9);
+    ASSERT_TRUE(show->buttonShowLabel);
+    EXPECT_EQ(show->buttonShowLabel->text, "Stop");
+    EXPECT_FALSE(shelfButtons.ActiveSelf()) << "the sky is clear of the shelf buttons";
+    auto played = [&log](const std::string& key) {
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [&key](const std::string& line) { return line.rfind("Play " + key, 0) == 0; });
+    };
+    EXPECT_EQ(played("ShowMusic"), 1);
+    // The first climb begins after the lead-in, then one every four beats.
+    const float beat = show->beatSeconds;
+    StepSeconds(beat * static_cast<float>(show->leadInBeats) - show->launchLead - 0.05f);
+    EXPECT_EQ(show->Launched(), 0);
+    StepSeconds(0.1f);
+    EXPECT_EQ(show->Launched(), 1);
+    StepSeconds(beat * static_cast<float>(show->beatsPerLaunch));
+    EXPECT_EQ(show->Launched(), 2);
+    StepSeconds(beat * static_cast<float>(show->beatsPerLaunch) * 7.0f);
+    EXPECT_EQ(show->Launched(), 9);
+    for (int frame = 0; frame < 60 * 20 && show->IsPlaying(); ++frame) scene->Tick(kFrame);
+    EXPECT_FALSE(show->IsPlaying()) << "it ends by itself after the last flight";
+    EXPECT_TRUE(shelfButtons.ActiveSelf());
+    Wait();
+    EXPECT_EQ(Money(), money) << "a show pays nothing";
+    for (int place = 0; place < 9; ++place) EXPECT_TRUE(Stored(place)) << place;
+    EXPECT_EQ(FrontScreen(), "StorageScreen");
+
+    // Stopped early, the fireworks still on their pads go and no more rise.
+    Tap("ButtonShow");
+    StepSeconds(beat * static_cast<float>(show->leadInBeats + show->beatsPerLaunch) + 0.1f);
+    EXPECT_EQ(show->Launched(), 2);
+    Tap("ButtonShow");
+    EXPECT_FALSE(show->IsPlaying());
+    StepSeconds(8.0f);
+    EXPECT_EQ(show->Launched(), 2);
+    EXPECT_EQ(scene->FindObjectsOfType<Fireworks::RocketLaunch>().size(), standing) << "no rocket left on a pad";
+    EXPECT_EQ(Money(), money);
 }
 
 TEST_F(LaunchSceneTest, WithEveryShelfTakenStartOpensTheNoFreePlaceWindowThatLeadsToTheStorage) {

@@ -89,10 +89,19 @@ const Expected kExpected[] = {
     {"AmbientMeadow", 2, true, 8.0f, 12.0f},
     {"AmbientHarbour", 2, true, 8.0f, 12.0f},
     {"AmbientSnow", 2, true, 8.0f, 12.0f},
+    {"Ooh", 1, false, 1.5f, 3.0f},
+    {"ShowMusic", 1, true, 8.0f, 20.0f},
     {"Explosion0", 1, false, 1.5f, 4.0f},
     {"Explosion1", 1, false, 1.5f, 4.0f},
     {"Explosion2", 1, false, 1.5f, 4.0f},
     {"Explosion3", 1, false, 1.5f, 4.0f},
+    {"DistantBurst0", 1, false, 1.5f, 4.0f},
+    {"DistantBurst1", 1, false, 1.5f, 4.0f},
+    {"DistantBurst2", 1, false, 1.5f, 4.0f},
+    {"DistantBurst3", 1, false, 1.5f, 4.0f},
+    {"Cheer0", 1, false, 1.5f, 3.5f},
+    {"Cheer1", 1, false, 1.5f, 3.5f},
+    {"Cheer2", 1, false, 1.5f, 3.5f},
 };
 
 TEST(SoundBank, EveryKeyTheGamePlaysHasOneRecipeWithTheRightFormat) {
@@ -209,6 +218,28 @@ TEST(SoundBank, ExplosionVariantsSoundDifferent) {
             EXPECT_GT(difference, 0.2 * energy) << variants[a]->Name() << " and " << variants[b]->Name();
         }
     }
+}
+
+// A burst heard from far off has lost its highs: the energy of its sample to
+// sample steps (which grows with frequency) is a small share of its energy.
+TEST(SoundBank, DistantBurstsAreDullerThanNearOnes) {
+    const auto recipes = Sounds::Recipes();
+    auto brightness = [](const Clip& clip) {
+        const auto x = clip->Data();
+        double steps = 0.0, energy = 0.0;
+        for (std::size_t f = 1; f < x.size(); ++f) {
+            steps += (static_cast<double>(x[f]) - x[f - 1]) * (static_cast<double>(x[f]) - x[f - 1]);
+            energy += static_cast<double>(x[f]) * x[f];
+        }
+        return steps / energy;
+    };
+    std::vector<double> near, far;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        if (recipes[i].group == Sounds::EXPLOSION) near.push_back(brightness(Clips()[i]));
+        if (recipes[i].group == Sounds::DISTANT_BURST) far.push_back(brightness(Clips()[i]));
+    }
+    ASSERT_EQ(near.size(), far.size());
+    for (std::size_t v = 0; v < near.size(); ++v) EXPECT_LT(far[v], 0.25 * near[v]) << "variant " << v;
 }
 
 // The bank is made independently of Clips(), so equal samples mean the same
