@@ -68,6 +68,13 @@ public:
 
     void StartDragItem(std::int32_t _index) { IndexDragingItem = _index; }
     void FinishDragItem();
+    // A tap on a free cell: its model is loaded and glides into the crafting
+    // position as if it had been dropped into the zone. Ignored while a drag
+    // or another tap's load is under way.
+    void PlaceItem(std::int32_t _index);
+    // Whether an item is on its way to the table (dragged, loading or placed
+    // by a tap): what the drop zone glows for.
+    bool IsDragging() const { return IndexDragingItem != -1 || spawnedItem; }
     void ExitFromBackground();
     void EnterToBackground(bool _useAnimation);
     void DeleteItemWithAnimation(Engine::Transform& _item);
@@ -85,6 +92,8 @@ public:
 
 private:
     void OnModelLoaded(Engine::GameObject& instance);
+    void OnTappedModelLoaded(Engine::GameObject& instance, std::int32_t index);
+    void PlaceSpawnedItem(std::int32_t index);
     void SetScrollEnabled(bool value);
     void SetSelect(std::int32_t index, bool value);
     void StopCurrentItemMove();
@@ -97,6 +106,7 @@ private:
     glm::vec3 grippingOffset{0.0f};
     glm::vec3 craftingOffset{0.0f};
     bool inTrigger = false;
+    bool tapLoading = false;  // a tapped cell's model is loading
     // The glide of CurrentItem; stopped when that item is replaced or reset,
     // so a superseded item never reports an arrival.
     Engine::Sequence currentItemMove;

@@ -124,3 +124,13 @@ void ItemUIView::OnEndDrag(Engine::PointerEventData& data) {
 }
 
 }  // namespace Fireworks
+
+namespace Fireworks {
+
+void ItemUIView::OnPointerDown(Engine::PointerEventData&) { freeAtPress = currentLock == EnTypeLock::FREE; }
+
+void ItemUIView::OnPointerClick(Engine::PointerEventData&) {
+    if (freeAtPress && currentLock == EnTypeLock::FREE && screen) screen->PlaceItem(index);
+}
+
+}  // namespace Fireworks

@@ -25,11 +25,14 @@ class ItemDragManager;
 
 // One cell of an item strip: the item's icon, its lock display and price,
 // a tap-to-unlock button and the selection indicator. Drags on it scroll the
-// strip; a drag of a free item also tells the drag manager.
+// strip; a drag of a free item also tells the drag manager, and a tap on a
+// free item places it.
 class ItemUIView : public Engine::Component,
                    public Engine::IBeginDragHandler,
                    public Engine::IDragHandler,
-                   public Engine::IEndDragHandler {
+                   public Engine::IEndDragHandler,
+                   public Engine::IPointerDownHandler,
+                   public Engine::IPointerClickHandler {
 public:
     Engine::Ref<Engine::Image> background;
     Engine::Ref<Engine::Image> icon;
@@ -69,9 +72,14 @@ public:
     void OnBeginDrag(Engine::PointerEventData& data) override;
     void OnDrag(Engine::PointerEventData& data) override;
     void OnEndDrag(Engine::PointerEventData& data) override;
+    void OnPointerDown(Engine::PointerEventData& data) override;
+    // A tap on a free item places it, as a drag into the workshop would; the
+    // tap that unlocks an item does not also place it.
+    void OnPointerClick(Engine::PointerEventData& data) override;
 
 private:
     Engine::EventToken clickToken = 0;
+    bool freeAtPress = false;
 };
 
 }  // namespace Fireworks
