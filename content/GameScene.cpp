@@ -12,6 +12,7 @@
 #include "content/FillingStage.h"
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
+#include "content/LeaveConfirm.h"
 #include "content/MixingStage.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
@@ -128,7 +129,8 @@ struct Screens {
     UIViewData* notPlace = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
-    Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
+    Engine::Button* mixingMenu = nullptr;   // answered by the mixing screen, which also clears its container
+    Engine::Transform* canvas = nullptr;
 };
 
 // A new player's money: enough for a first locked item.
@@ -285,6 +287,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
 
+    screens.canvas = &root;
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
     ui.backgroundWindows = &windowBack.GetGameObject();
@@ -395,15 +398,20 @@ void BuildGameScene(Engine::Scene& scene) {
     capScreen.dragManager = &capStrip;
     capScreen.tubeDragManager = &tubeStrip;
     capScreen.buttonContinue = screens.capContinue;
-    capScreen.buttonMenu = screens.capMenu;
+    // Leaving mid-craft throws the firework away, so every crafting screen asks first.
+    capScreen.buttonMenu = &BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.capMenu, "LeaveCapWindow");
     capStage.tubeDragManager = &tubeStrip;
     capStage.componentsForReset.push_back(&capStrip);
 
+    Engine::Button& fillingLeave =
+        BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.fillingMenu, "LeaveFillingWindow");
     const FillingStageBuilt filling =
-        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, screens.fillingMenu, places.table});
+        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, &fillingLeave, places.table});
+    Engine::Button& mixingLeave =
+        BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.mixingMenu, "LeaveMixingWindow");
     BuildMixingStage(
         scene, assets,
-        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, screens.mixingMenu, filling.containerSpot});
+        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, &mixingLeave, filling.containerSpot});
 
     screens.startMenu->stagesManager = &manager;
     screens.startMenu->storage = manager.storageScreenStage;

@@ -166,7 +166,8 @@ Engine::Image& Picture(Engine::Scene& scene, const std::string& name, Engine::Tr
     return image;
 }
 
-void BuildLaunchScreen(Engine::Scene& scene, const LaunchArt& own, const LaunchParts& parts) {
+void BuildLaunchScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& own, const LaunchParts& parts,
+                       StagesManager& stages, StageStorageScreen& storage) {
     Engine::Transform& root = parts.launchScreen->GetTransform();
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", root);
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
@@ -178,6 +179,11 @@ void BuildLaunchScreen(Engine::Scene& scene, const LaunchArt& own, const LaunchP
     auto& screen = parts.launchScreen->GetGameObject().AddComponent<LaunchScreen>();
     screen.stageLaunch = parts.stage;
     screen.buttonLaunch = &button;
+    // Top left, where every other screen keeps its way back.
+    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {270, 140}, {30, -80});
+    screen.buttonMenu = &SpriteButton(scene, menu, art.menuButton, "Menu", 52);
+    screen.stagesManager = &stages;
+    screen.stageStorageScreen = &storage;
 }
 
 void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& own, const LaunchParts& parts,
@@ -258,7 +264,7 @@ void BuildLaunchSite(Engine::Scene& scene, ContentAssets& assets, const UiArt& a
     eye.SetRotation(Engine::LookRotation(glm::vec3(0.0f, kBurstHeight, kLaunchPoint.z) - kCameraEye));
 
     const LaunchArt own = DrawLaunchArt(assets);
-    BuildLaunchScreen(scene, own, parts);
+    BuildLaunchScreen(scene, art, own, parts, stages, storage);
     BuildFinishScreen(scene, art, own, parts, stages, storage);
 }
 

@@ -234,8 +234,6 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     stage.transitionScreen = &flight.GetGameObject().AddComponent<Tamber::UI::UIViewData>();
     flight.GetGameObject().SetActive(false);
 
-    if (parts.menuButton) parts.menuButton->GetGameObject().SetActive(false);
-
     const HandArt art = DrawHandArt(assets);
     Engine::Transform& screen = parts.screen->GetTransform();
     Engine::RectTransform& surface = UiFill(scene, "SwipePanel", screen);
@@ -247,6 +245,7 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     auto& mixingScreen = parts.screen->GetGameObject().AddComponent<MixingScreen>();
     mixingScreen.stageMixing = &stage;
     mixingScreen.swipePanel = &panel;
+    mixingScreen.buttonMenu = parts.menuButton;
     mixingScreen.tutorialHandVertical = &Hand(scene, screen, art, "TutorialMixingLower", {120, 260}, {120, -160});
     TutorialHand& stir = Hand(scene, screen, art, "TutorialMixingStir", {-220, 0}, {240, 0});
     stir.GetGameObject().SetActive(false);  // shown once the spoon is down

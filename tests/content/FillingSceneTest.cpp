@@ -209,15 +209,60 @@ TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTh
     EXPECT_EQ(FrontScreen(), "MixingScreen");
 }
 
-TEST_F(FillingSceneTest, TheMenuButtonClearsTheContainerAndGoesBackToTheStart) {
+TEST_F(FillingSceneTest, TheMenuButtonAsksFirstThenClearsTheContainerAndGoesBackToTheStart) {
     CraftTube(0);
     Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
     ASSERT_TRUE(container);
     Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 1) << "the craft is not thrown away at once";
+    TapShown("ButtonStay");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 0);
+    EXPECT_EQ(FrontScreen(), "FillingScreen");
+    EXPECT_TRUE(container);
+
+    Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    TapShown("ButtonLeave");
     Wait();
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 0);
     EXPECT_FALSE(container);
     EXPECT_EQ(FrontScreen(), "StartScreen");
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+}
+
+TEST_F(FillingSceneTest, TheMixingScreensMenuLeavesMidStirAndTheNextCraftStirsFromTheStart) {
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
+    Swipe({540, 1100}, {540, 800}, 6);
+    StepSeconds(0.5f);
+    Swipe({390, 900}, {690, 900}, 6);
+    StepSeconds(0.2f);
+    ASSERT_NE(SpoonState(), "Raised");
+
+    Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    TapShown("ButtonLeave");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_FALSE(container) << "the half-stirred powder goes with the craft";
+    EXPECT_FALSE(Spoon().GetGameObject().ActiveSelf());
+
+    // A new craft finds the spoon raised and needs the whole stir again.
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    EXPECT_EQ(SpoonState(), "Raised");
+    StirToTheEnd();
+    Wait();
+    EXPECT_NE(stages->GetCurrentStageName(), "StageMixing") << "the stir finished and crafting went on";
 }
 
 TEST_F(FillingSceneTest, SwipesDriveTheSpoonAndItsEndFliesTheContainerIntoTheTube) {

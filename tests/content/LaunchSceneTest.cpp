@@ -246,4 +246,31 @@ TEST_F(LaunchSceneTest, DamagedRecordsLeaveTheirPlacesEmptyAndTheRestIntact) {
     EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), 0);
 }
 
+TEST_F(LaunchSceneTest, TheLaunchScreensMenuLeavesMidShowKeepingAFirstFireworkAndPayingNothing) {
+    Wait();
+    FinishCrafting();
+    const int money = Money();
+    Tap("ButtonLaunch");
+    StepSeconds(3.0f);  // the rocket is up and bursting
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_TRUE(Stored(0)) << "a first firework is not lost by leaving its show";
+    StepSeconds(15.0f);
+    EXPECT_EQ(FrontScreen(), "StartScreen") << "the abandoned show never brings up its finish";
+    EXPECT_EQ(Money(), money) << "only a watched show pays";
+
+    // A repeat from the shelf left before its launch stores nothing more.
+    Tap("ButtonStorage");
+    Wait();
+    TapOnShelf(0, "");
+    TapOnShelf(0, "ButtonLaunch");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "LaunchScreen");
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_FALSE(Stored(1));
+}
+
 }  // namespace

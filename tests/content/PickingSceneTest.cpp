@@ -241,6 +241,8 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
             // Leaving by the menu instead: the table is cleared of tube and cap.
             const Engine::Ref<Engine::Transform> placedCap(&cap);
             Tap("ButtonMenu");
+            StepSeconds(0.5f);
+            TapShown("ButtonLeave");
             Wait();
             ASSERT_EQ(FrontScreen(), "StartScreen");
             StepFrames(2);
