@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <glm/vec2.hpp>
 
+#include "content/MixingStage.h"
+#include "content/PowderCharge.h"
+#include "content/StirProgress.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -50,10 +53,11 @@ protected:
     bool Done(const Fireworks::FillingStepView& view) const { return view.completionIndicator->ActiveSelf(); }
     Engine::Animator& Spoon() const { return *scene->FindFirstObjectOfType<Fireworks::StageMixing>()->spoon; }
     std::string SpoonState() const { return std::string(Spoon().GetCurrentStateInfo().name); }
-    int PowderSounds() const {
+    int PowderSounds() const { return Playing("Powder"); }
+    int Playing(std::string_view key) const {
         int count = 0;
         for (const auto& pair : scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->playingSources)
-            if (pair.key == "Powder" && pair.source) ++count;
+            if (pair.key == key && pair.source) ++count;
         return count;
     }
     std::vector<Engine::GameObject*> Roots(const std::string& name) const {
@@ -230,6 +234,50 @@ TEST_F(FillingSceneTest, TheMenuButtonAsksFirstThenClearsTheContainerAndGoesBack
     EXPECT_FALSE(container);
     EXPECT_EQ(FrontScreen(), "StartScreen");
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+}
+
+TEST_F(FillingSceneTest, EachCupPoursALayerOfItsColourAndTheStirRingFillsBlendsThemAndPops) {
+    CraftTube(0);
+    auto* charge =
+        Filling().CurrentPowderChargeContainer()->GetGameObject().GetComponent<Fireworks::Content::PowderCharge>();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->LayerCount(), 0);
+    const std::size_t steps = Filling().StepsInStage().size();
+    for (std::size_t step = 0; step < steps; ++step) {
+        DropCup(step == 2 ? 3 : 1);
+        StepSeconds(0.15f);
+        EXPECT_EQ(charge->LayerCount(), static_cast<int>(step + 1)) << "the powder lands as a layer";
+        EXPECT_EQ(Playing("Puff"), 1) << "with its puff";
+        StepSeconds(1.0f);
+    }
+    const glm::vec4 burst = charge->DrawnColour(2);
+    EXPECT_EQ(burst, Data().explosionColor) << "the colour step's layer is the colour picked";
+    EXPECT_NE(charge->DrawnColour(3), burst);
+
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    auto* ring = Screen().GetComponentInChildren<Fireworks::Content::StirProgress>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->LitSegments(), 0);
+    Swipe({540, 1100}, {540, 800}, 6);
+    StepSeconds(0.5f);
+    EXPECT_EQ(ring->LitSegments(), 0) << "lowering the spoon is no stir";
+    const int segments = static_cast<int>(ring->segments.size());
+    for (int i = 1; i <= Fireworks::Content::kStirsToMix; ++i) {
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        Swipe({540 - 150 * side, 900}, {540 + 150 * side, 900}, 6);
+        StepSeconds(0.5f);
+        EXPECT_EQ(ring->LitSegments(), segments * i / Fireworks::Content::kStirsToMix) << "after stir " << i;
+        EXPECT_FLOAT_EQ(charge->StirProgress(), static_cast<float>(i) / Fireworks::Content::kStirsToMix);
+        if (i < Fireworks::Content::kStirsToMix) {
+            EXPECT_FALSE(ring->mixedLabel->ActiveSelf()) << "no pop before the end";
+        }
+    }
+    EXPECT_TRUE(ring->mixedLabel->ActiveSelf()) << "Mixed!";
+    EXPECT_EQ(Playing("Mixed"), 1);
+    for (int layer = 1; layer < charge->LayerCount(); ++layer)
+        EXPECT_EQ(charge->DrawnColour(layer), charge->DrawnColour(0)) << "one colour once stirred";
 }
 
 TEST_F(FillingSceneTest, TheMixingScreensMenuLeavesMidStirAndTheNextCraftStirsFromTheStart) {
