@@ -8,6 +8,7 @@
 #include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
+#include "content/CraftCues.h"
 #include "content/Explosions.h"
 #include "content/FillingStage.h"
 #include "content/ItemStrip.h"
@@ -384,6 +385,7 @@ void BuildGameScene(Engine::Scene& scene) {
                                                  {130, 180}, {540, 1000});
     // A return to the menu clears the table.
     manager.selectTube->componentsForReset.push_back(&tubeStrip);
+    AddDropGlow(scene, assets, tubeStrip, screens.tube->GetTransform(), *places.craftingSpot);
 
     // The cap lands on top of whichever tube is being crafted.
     Engine::GameObject& capSpot = scene.CreateObject("CapSpot");
@@ -402,11 +404,25 @@ void BuildGameScene(Engine::Scene& scene) {
     capScreen.buttonMenu = &BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.capMenu, "LeaveCapWindow");
     capStage.tubeDragManager = &tubeStrip;
     capStage.componentsForReset.push_back(&capStrip);
+    AddDropGlow(scene, assets, capStrip, screens.cap->GetTransform(), capSpot.GetTransform());
+    // The first cap and the first cup are shown once too, from the strip's first cell onto the table.
+    TutorialHand& capHand = BuildTutorialHand(scene, screens.cap->GetTransform(), screens.art, "TutorialSelectCap",
+                                              {130, 180}, {540, 1000});
+    capStrip.onCompleteDragItem.Add([hand = Engine::Ref<TutorialHand>(capHand)](bool) {
+        if (hand) hand->Complete();
+    });
 
     Engine::Button& fillingLeave =
         BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.fillingMenu, "LeaveFillingWindow");
     const FillingStageBuilt filling =
         BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, &fillingLeave, places.table});
+    AddDropGlow(scene, assets, *filling.strip, screens.filling->GetTransform(), *filling.containerSpot);
+    AddFillingCounter(scene, manager, screens.filling->GetTransform());
+    TutorialHand& cupHand = BuildTutorialHand(scene, screens.filling->GetTransform(), screens.art, "TutorialFilling",
+                                              {130, 180}, {540, 1000});
+    filling.strip->onCompleteDragItem.Add([hand = Engine::Ref<TutorialHand>(cupHand)](bool) {
+        if (hand) hand->Complete();
+    });
     Engine::Button& mixingLeave =
         BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.mixingMenu, "LeaveMixingWindow");
     BuildMixingStage(

@@ -46,6 +46,13 @@ protected:
     std::vector<Fireworks::FillingStepView*> Views() const {
         return Part("StepViews").GetComponentsInChildren<Fireworks::FillingStepView>();
     }
+    // "Filling i of n", or empty while it is hidden.
+    std::string Counter() const {
+        Engine::GameObject& box = Part("FillingCounter");
+        auto* text = box.GetComponentInChildren<Engine::Text>(true);
+        return text && text->GetGameObject().ActiveInHierarchy() ? text->text : "";
+    }
+    float Glow() const { return Part("DropGlow").GetComponent<Engine::Image>()->Color().a; }
     std::string StepTitle() const { return Part("StepName").GetComponentInChildren<Engine::Text>()->text; }
     bool Selected(const Fireworks::FillingStepView& view) const {
         return view.background->sprite == view.selectBackground;
@@ -369,6 +376,33 @@ TEST_F(FillingSceneTest, SwipesDriveTheSpoonAndItsEndFliesTheContainerIntoTheTub
     EXPECT_FALSE(Spoon().GetGameObject().ActiveSelf());
 }
 
+TEST_F(FillingSceneTest, ACupTappedInTheStripIsPouredTheStepShowsThePickAndTheTableGlowsForADrag) {
+    CraftTube(0);
+    EXPECT_EQ(Counter(), "") << "one filling needs no count";
+    Engine::GameObject& hand = Part("TutorialHand");
+    EXPECT_TRUE(hand.ActiveSelf()) << "the first cup is shown";
+    EXPECT_EQ(Glow(), 0.0f);
+
+    PointerDriver pointer(*scene);
+    pointer.Down(Cell(0)).MoveTo(Cell(0) + glm::vec2(0, 200), 6).MoveTo(kTable, 10).Wait(12);
+    EXPECT_GT(Glow(), 0.3f) << "the drop target glows while a cup is dragged";
+    pointer.MoveTo(Cell(2), 10).Up().Wait(30);
+    EXPECT_EQ(Glow(), 0.0f) << "and stops with the drag";
+    EXPECT_EQ(arrivals, 0) << "let go over the strip: nothing was placed";
+    EXPECT_TRUE(hand.ActiveSelf());
+
+    const int before = arrivals;
+    TestSupport::Tap(*scene, Cell(2));
+    for (int frame = 0; frame < 60 && arrivals == before; ++frame) StepFrames(1);
+    ASSERT_GT(arrivals, before) << "a tap places the cup";
+    EXPECT_EQ(Data().indexExplosionForm, 2);
+    EXPECT_EQ(Views()[0]->icon->sprite, Fireworks::ItemsDataBase::Instance().fillExplosionForm[2].icon)
+        << "the step's slot shows what was picked";
+    EXPECT_TRUE(Done(*Views()[0]));
+    EXPECT_FALSE(hand.ActiveSelf()) << "learnt with the first cup";
+    EXPECT_EQ(StepTitle(), Filling().stepExplosionNumber.name);
+}
+
 TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings) {
     CraftTube(3, true);  // the first grand tube, bought with the starting money
     ASSERT_EQ(stages->CraftingData->GetAllFillingData().size(), 2u);
@@ -379,6 +413,7 @@ TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings)
         ASSERT_EQ(FrontScreen(), "FillingScreen");
         containers.emplace_back(Filling().CurrentPowderChargeContainer());
         EXPECT_EQ(Views().size(), 4u);
+        EXPECT_EQ(Counter(), pass == 0 ? "Filling 1 of 2" : "Filling 2 of 2");
         EXPECT_FALSE(Shown("ButtonContinue")) << "a new filling starts empty";
         FillAll(pass + 1);
         Tap("ButtonContinue");
