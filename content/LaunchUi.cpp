@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/ContentAssets.h"
+#include "content/LaunchCloseUp.h"
 #include "content/UiKit.h"
 #include "engine/camera/LookRotation.h"
 #include "engine/camera/VirtualCamera.h"
@@ -265,6 +266,8 @@ void BuildLaunchSite(Engine::Scene& scene, ContentAssets& assets, const UiArt& a
 
     const LaunchArt own = DrawLaunchArt(assets);
     BuildLaunchScreen(scene, art, own, parts, stages, storage);
+    if (auto* screen = parts.launchScreen->GetGameObject().GetComponent<LaunchScreen>(); screen && screen->buttonLaunch)
+        AddLaunchCloseUp(scene, *parts.camera, point.GetTransform(), *screen->buttonLaunch);
     BuildFinishScreen(scene, art, own, parts, stages, storage);
 }
 

@@ -8,6 +8,9 @@
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
@@ -271,6 +274,35 @@ TEST_F(LaunchSceneTest, TheLaunchScreensMenuLeavesMidShowKeepingAFirstFireworkAn
     Wait();
     EXPECT_EQ(FrontScreen(), "StartScreen");
     EXPECT_FALSE(Stored(1));
+}
+
+TEST_F(LaunchSceneTest, TheLaunchPadShowsTheFireworkUpCloseBeforeTheCameraPullsBack) {
+    Wait();
+    auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
+    auto* model =
+        assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr).GetComponent<Fireworks::FireworkCraftingData>();
+    model->SetTubeIndex(0, 0);
+    model->SetCapIndex(0, 1);
+    stages->SetCraftingData(model);
+    stages->currentCraftingStep = model->GetStepsCount() - 1;
+    stages->StartNextCraftingStage();
+    const auto* brain = scene->FindFirstObjectOfType<Engine::CameraBrain>();
+    const auto* camera = scene->FindFirstObjectOfType<Engine::Camera>();
+    // The rocket's height on screen, in pixels of the 1920-high screen.
+    const auto rocketPixels = [&] {
+        const Engine::Transform& rocket = scene->Find("LaunchPoint")->GetTransform();
+        const glm::vec3 foot = camera->WorldToScreenPoint(rocket.Position());
+        const glm::vec3 top = camera->WorldToScreenPoint(rocket.Position() + glm::vec3(0.0f, 0.35f, 0.0f));
+        return top.y - foot.y;
+    };
+    StepSeconds(1.4f);
+    ASSERT_NE(brain->ActiveVirtualCamera().Get(), nullptr);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraLaunchPad");
+    EXPECT_GT(rocketPixels(), 300.0f) << "the player's own firework, up close";
+    StepSeconds(1.2f);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraLaunch") << "then the view pulls back";
+    EXPECT_EQ(FrontScreen(), "LaunchScreen");
+    EXPECT_TRUE(Find(UIManager::CurrentScreen()->GetGameObject(), "ButtonLaunch")->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
