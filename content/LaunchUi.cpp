@@ -69,6 +69,19 @@ public:
     void OnDisable() override { Engine::Tweens::Kill(GetTransform()); }
 };
 
+// A repeat pays nothing, so its finish shows an encore where the reward would be.
+class EncoreWhenRepeat : public Engine::Component {
+public:
+    Engine::Ref<FinishLaunchScreen> finish;
+    Engine::Ref<Engine::GameObject> encore;
+
+    void LateUpdate() override {
+        if (!finish || !encore) return;
+        const bool repeat = finish->isRepeat;
+        if (encore->ActiveSelf() != repeat) encore->SetActive(repeat);
+    }
+};
+
 struct LaunchArt {
     const Engine::Sprite* rays = nullptr;
     const Engine::Sprite* launchButton = nullptr;
@@ -222,6 +235,18 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
         period += 0.17f;
     }
     finish.rewardParent = &reward.GetGameObject();
+
+    Engine::RectTransform& encore = UiBox(scene, "Encore", safe, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 520}, {0, 180});
+    encore.GetGameObject().AddComponent<PopIn>().delay = 0.1f;
+    Engine::Image& star = Picture(scene, "Star", encore, own.sparkle, {0.5f, 0.5f}, {320, 320}, {0, 80});
+    star.GetGameObject().AddComponent<Twinkle>().period = 0.9f;
+    Engine::RectTransform& encoreText =
+        UiBox(scene, "EncoreText", encore, {0.5f, 0.5f}, {0.5f, 0.5f}, {680, 150}, {0, -150});
+    Label(scene, "Text", encoreText, "Encore!", 110, kCream);
+    encore.GetGameObject().SetActive(false);
+    auto& encoreSwitch = safe.GetGameObject().AddComponent<EncoreWhenRepeat>();
+    encoreSwitch.finish = &finish;
+    encoreSwitch.encore = &encore.GetGameObject();
     finish.rewardIcon = &coin.GetTransform();
     finish.rewardView = &amountText;
 

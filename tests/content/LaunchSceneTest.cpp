@@ -124,6 +124,7 @@ TEST_F(LaunchSceneTest, AFirstLaunchOffersARewardThatX3TriplesAndMenuPaysAndShel
     FinishCrafting();
     LaunchAndWatch();
     EXPECT_EQ(RewardText(), "100");
+    EXPECT_FALSE(Shown("Encore")) << "a first launch shows its reward instead";
     ASSERT_TRUE(Shown("ButtonAd"));
     EXPECT_EQ(scene->Find("Multiplier")->GetComponent<Engine::Text>()->text, "X3");
     Tap("ButtonAd");
@@ -162,6 +163,7 @@ TEST_F(LaunchSceneTest, RestartPaysStoresAndRelaunchesAsARepeatWithoutReward) {
     LaunchAndWatch();
     EXPECT_FALSE(Shown("Reward"));
     EXPECT_FALSE(Shown("ButtonAd"));
+    EXPECT_TRUE(Shown("Encore")) << "the middle of a repeat's finish is not empty";
     Tap("ButtonMenu");
     Wait();
     EXPECT_EQ(Money(), 300) << "a repeat pays nothing";
