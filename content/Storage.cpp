@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/ContentAssets.h"
+#include "content/ShelfBadges.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -122,6 +123,7 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
         place.shelfView = &BuildShelfView(scene, shelves, *parts.spots[i], art, own, static_cast<int>(i));
         stage.storagePlaces.push_back(place);
     }
+    AddShelfBadges(stage);
 
     auto& screen = parts.screen->GetGameObject().AddComponent<StorageScreen>();
     screen.stagesManager = &stages;

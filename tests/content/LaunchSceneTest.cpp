@@ -15,12 +15,14 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
 #include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
@@ -305,6 +307,45 @@ TEST_F(LaunchSceneTest, TheLaunchPadShowsTheFireworkUpCloseBeforeTheCameraPullsB
     EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraLaunch") << "then the view pulls back";
     EXPECT_EQ(FrontScreen(), "LaunchScreen");
     EXPECT_TRUE(Find(UIManager::CurrentScreen()->GetGameObject(), "ButtonLaunch")->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LaunchSceneTest, EachShelfShowsItsBurstsAndASaleLiftsTheFireworkAway) {
+    Store(0, SaveData({0, 1}, {"EF2|EN0|EC1|TC0"}, {0, 0}));
+    Store(1, SaveData({1, 0}, {"EF1|EN0|EC3|TC1", "EF0|EN1|EC0|TC1"}, {1, 1}));
+    Build();
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    const auto& catalogue = Fireworks::ItemsDataBase::Instance();
+    const auto badge = [&](int place) -> Engine::Transform& {
+        return *storage->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetTransform().Find("Badge");
+    };
+    const auto icon = [&](int place, std::size_t burst, const char* part) -> const Engine::Sprite* {
+        Engine::Transform& cell = badge(place).GetChild(burst);
+        Engine::Transform* target = part ? cell.Find(part) : &cell;
+        return target->GetGameObject().GetComponent<Engine::Image>()->sprite;
+    };
+    ASSERT_EQ(badge(0).ChildCount(), 1u);
+    ASSERT_EQ(badge(1).ChildCount(), 2u) << "one burst per filling";
+    EXPECT_EQ(badge(2).ChildCount(), 0u) << "an empty shelf shows nothing";
+    EXPECT_EQ(icon(0, 0, "Form"), catalogue.fillExplosionForm[2].icon);
+    EXPECT_EQ(icon(0, 0, nullptr), catalogue.fillExplosionColor[1].icon);
+    EXPECT_EQ(icon(1, 0, "Form"), catalogue.fillExplosionForm[1].icon);
+    EXPECT_EQ(icon(1, 1, nullptr), catalogue.fillExplosionColor[0].icon);
+
+    TapOnShelf(1, "");
+    Engine::Ref<Engine::Transform> firework(&storage->storagePlaces[1].parent->GetChild(0));
+    const float height = firework->Position().y;
+    Engine::Button& sell = On(storage->storagePlaces[1].shelfView->GetGameObject(), "ButtonSell");
+    ASSERT_TRUE(TestSupport::TapButton(*scene, sell));
+    StepSeconds(0.15f);
+    ASSERT_TRUE(firework) << "the sale is seen";
+    EXPECT_GT(firework->Position().y, height + 0.05f) << "it hops off the shelf";
+    StepSeconds(0.6f);
+    EXPECT_FALSE(firework) << "and is gone";
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(badge(1).ChildCount(), 0u);
+    EXPECT_EQ(badge(0).ChildCount(), 1u);
 }
 
 }  // namespace
