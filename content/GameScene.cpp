@@ -15,6 +15,7 @@
 #include "content/LaunchUi.h"
 #include "content/LeaveConfirm.h"
 #include "content/MixingStage.h"
+#include "content/PurchaseCues.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
 #include "content/Storage.h"
@@ -423,6 +424,7 @@ void BuildGameScene(Engine::Scene& scene) {
     filling.strip->onCompleteDragItem.Add([hand = Engine::Ref<TutorialHand>(cupHand)](bool) {
         if (hand) hand->Complete();
     });
+    AddPurchaseCues(scene, *screens.canvas, screens.art, {&tubeStrip, &capStrip, filling.strip});
     Engine::Button& mixingLeave =
         BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.mixingMenu, "LeaveMixingWindow");
     BuildMixingStage(

@@ -52,6 +52,8 @@ void ItemDragManager::Init(const std::vector<ItemData>& _items) {
         view->Init(static_cast<std::int32_t>(i), item.RealIndex, stageName, this, scroll.Get());
         if (view->icon) view->icon->sprite = item.icon;
         view->price = item.price;
+        view->confirmPurchase = confirmPurchase;
+        view->onUnlock = onUnlockItem;
         view->SetLock(item.EffectiveLock());
         uiViews.emplace_back(view);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,10 @@ public:
     // false when a drop into the zone begins, true when the item has arrived.
     Engine::Event<bool> onCompleteDragItem;
     Engine::Event<Engine::Transform&> onSpawnItem;
+    // Handed to every cell the strip builds (see ItemUIView): asked before a
+    // purchase, and told of an unlock.
+    std::function<void(ItemUIView&, std::function<void()>)> confirmPurchase;
+    std::function<void(ItemUIView&)> onUnlockItem;
 
     // The item last dropped into the zone. A screen that clears it takes the
     // object over; the manager no longer touches it.

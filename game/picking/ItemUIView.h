@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -53,6 +54,11 @@ public:
     EnTypeLock currentLock = EnTypeLock::FREE;
     std::int32_t price = 0;
     bool lockBuy = false;
+    // Asked before money is spent: gets the cell and the purchase to run if
+    // the player agrees. Unset: a tap buys at once.
+    std::function<void(ItemUIView&, std::function<void()>)> confirmPurchase;
+    // Called once the item has been unlocked, by money or by ad.
+    std::function<void(ItemUIView&)> onUnlock;
 
     void Init(std::int32_t _index, IndexPair _realIndex, std::string _stageName, ItemDragManager* _screen,
               Engine::ScrollView* _scroll);
@@ -64,6 +70,8 @@ public:
     void ShowPriceAd();
     void ShowPriceMoney(std::int32_t _money);
     void ButtonBuy();
+    // Spends the price and unlocks, if the item is still for sale and the money is there.
+    void Purchase();
     // The persisted unlock key: "{stage}.{group}.{item}".
     std::string UnlockKey() const;
 

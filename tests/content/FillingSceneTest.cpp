@@ -83,7 +83,9 @@ protected:
         ASSERT_EQ(FrontScreen(), "SelectTubeScreen");
         if (buy) {
             TestSupport::Tap(*scene, Cell(cell));
-            StepFrames(2);
+            StepSeconds(0.4f);
+            TapShown("ButtonBuy");
+            StepSeconds(0.5f);  // the window's dimmer fades away
         }
         DropOnTable(cell);
         Tap("ButtonContinue");
