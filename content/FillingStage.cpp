@@ -8,18 +8,26 @@
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
 #include "content/ItemStrip.h"
+#include "content/PowderCharge.h"
 #include "content/Shapes.h"
 #include "content/UiKit.h"
+#include "content/audio/SoundBank.h"
+#include "engine/camera/LookRotation.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/ui/UIViewData.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/CupData.h"
 #include "game/stages/FillingScreen.h"
 #include "game/stages/FillingStepView.h"
 #include "game/stages/StageFilling.h"
@@ -105,6 +113,28 @@ FillingArt DrawFillingArt(ContentAssets& assets) {
     return out;
 }
 
+// A little cloud of powder dust out of the container's mouth, emitted on demand.
+Engine::ParticleSystem& PuffCloud(Engine::Scene& s, Engine::Transform& root, float h, float r) {
+    Engine::GameObject& go = s.CreateObject("Puff", &root);
+    go.GetTransform().SetLocalPosition({0.0f, h, 0.0f});
+    auto& fx = go.AddComponent<Engine::ParticleSystem>();
+    fx.playOnAwake = false;
+    fx.maxParticles = 64;
+    fx.simulationSpace = Engine::EnSimulationSpace::WORLD;
+    fx.shape.type = Engine::EnParticleShape::CONE;
+    fx.shape.radius = r * 0.6f;
+    fx.shape.angle = 40.0f;
+    fx.startSpeed = Engine::MinMaxFloat(0.05f, 0.16f);
+    fx.startSize = Engine::MinMaxFloat(0.012f, 0.024f);
+    fx.startLifetime = Engine::MinMaxFloat(0.45f, 0.8f);
+    fx.drag = 2.5f;
+    fx.gravity = {0.0f, 0.03f, 0.0f};
+    fx.colorOverLifetime =
+        Engine::ColorGradient{{0.0f, {1, 1, 1, 0.9f}}, {0.5f, {1, 1, 1, 0.5f}}, {1.0f, {1, 1, 1, 0.0f}}};
+    fx.sizeOverLifetime = Engine::FloatCurve{{0.0f, 0.6f}, {1.0f, 1.6f}};
+    return fx;
+}
+
 // A cardboard powder charge: a short canister, open at the top, with a
 // dark heap of gunpowder inside. Its root is its base.
 const Engine::ObjectTemplate& ContainerTemplate(ContentAssets& assets) {
@@ -120,15 +150,41 @@ const Engine::ObjectTemplate& ContainerTemplate(ContentAssets& assets) {
     Engine::Material* card = assets.Paint("ChargeCard", {0.78f, 0.62f, 0.42f, 1.0f}, 0.2f);
     Engine::Material* red = assets.Paint("ChargeBand", {0.8f, 0.16f, 0.14f, 1.0f}, 0.3f);
     Engine::Material* gunpowder = assets.Paint("Gunpowder", {0.16f, 0.15f, 0.16f, 1.0f}, 0.05f);
+    // The poured layers: flat discs filling the inside, and flecks of colour on the top one.
+    const float layer = h * 0.12f;
+    const glm::vec2 disc[] = {{0.0f, 0.0f}, {r * 0.86f, 0.0f}, {r * 0.86f, layer}, {0.0f, layer}};
+    const Engine::Mesh* layerMesh = assets.Keep(Engine::Mesh::Lathe(disc, {.segments = 28}));
+    const Engine::Mesh* fleck = assets.Keep(Engine::Mesh::Sphere(r * 0.16f, 10, 5));
+    Engine::Material* poured = assets.Paint("PouredPowder", {1.0f, 1.0f, 1.0f, 1.0f}, 0.05f);
     return assets.library.Add(
         "PowderCharge",
-        [shell, powder, stripe, card, red, gunpowder, h](Engine::Scene& s,
-                                                         Engine::Transform* parent) -> Engine::GameObject& {
+        [shell, powder, stripe, card, red, gunpowder, h, r, layer, layerMesh, fleck, poured](
+            Engine::Scene& s, Engine::Transform* parent) -> Engine::GameObject& {
             Engine::GameObject& root = Place(s, "PowderCharge", shell, {card}, {0, 0, 0}, parent);
             Place(s, "Band", stripe, {red}, {0, 0, 0}, &root.GetTransform());
             NoShadow(Place(s, "Gunpowder", powder, {gunpowder}, {0, h * 0.12f, 0}, &root.GetTransform()));
+            auto& charge = root.AddComponent<PowderCharge>();
+            Engine::GameObject& layers = s.CreateObject("Layers", &root.GetTransform());
+            layers.GetTransform().SetLocalPosition({0.0f, h * 0.2f, 0.0f});
+            Engine::GameObject& swirl = s.CreateObject("Swirl", &layers.GetTransform());
+            swirl.GetTransform().SetLocalScale({1.0f, 0.3f, 1.0f});
+            charge.layers = &layers.GetTransform();
+            charge.swirl = &swirl.GetTransform();
+            charge.layerMesh = layerMesh;
+            charge.fleckMesh = fleck;
+            charge.powder = poured;
+            charge.layerHeight = layer;
+            charge.puff = &PuffCloud(s, root.GetTransform(), h, r);
             return root;
         });
+}
+
+// The colour a cup's powder shows in the container: its own for the colour
+// steps; the burst-shape and burst-count powders are plain gunpowder tones.
+glm::vec4 LayerColour(StageFilling& stage, const StageFilling::FillingStep& step, const CupData& cup) {
+    if (&step == &stage.stepExplosionColor || &step == &stage.stepTrailColor) return cup.GetColorData();
+    if (&step == &stage.stepExplosionForm) return {0.86f, 0.8f, 0.62f, 1.0f};
+    return {0.42f, 0.4f, 0.44f, 1.0f};
 }
 
 const Engine::ObjectTemplate& StepViewTemplate(ContentAssets& assets, const FillingArt& art) {
@@ -182,6 +238,13 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
     pourSpot.GetTransform().SetRotation(pour.rotation);
 
     StageFilling& stage = *parts.stage;
+    // Close over the container, so each layer of powder is seen landing; the tube stands at the edge of the view.
+    if (Engine::VirtualCamera* camera = stage.cameraSettings.Get()) {
+        const glm::vec3 at = mouth.GetTransform().Position() + glm::vec3(-0.05f, -0.02f, 0.04f);
+        const glm::vec3 eye = at + glm::vec3(0.02f, 0.4f, -0.46f);
+        camera->GetTransform().SetPosition(eye);
+        camera->GetTransform().SetRotation(Engine::LookRotation(at - eye));
+    }
     stage.stagesManager = parts.stages;
     stage.powderChargeContainerPrefab = &ContainerTemplate(assets);
     stage.fillingCraftPosition = &spot.GetTransform();
@@ -213,6 +276,27 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
     Landscape(next, {1.0f, 0.0f}, {1.0f, 0.0f}, {500, 150}, {-24, 100});
     Engine::Button& continueButton = SpriteButton(
         scene, next, parts.menuButton->GetGameObject().GetComponent<Engine::Image>()->sprite, "Continue", 60);
+
+    // Each arrived cup's powder lands in the container as a layer of its own, with a puff and its sound.
+    // Added before the screen's own handler, so the cup and its step are still the current ones.
+    Engine::Ref<StageFilling> stageRef(stage);
+    Engine::Ref<ItemDragManager> stripRef(strip);
+    strip.onCompleteDragItem.Add([stageRef, stripRef](bool arrived) {
+        if (!arrived || !stageRef || !stripRef || !stripRef->CurrentItem) return;
+        const auto* cup = stripRef->CurrentItem->GetGameObject().GetComponent<CupData>();
+        Engine::Transform* container = stageRef->CurrentPowderChargeContainer();
+        if (!cup || !container || !stageRef->CurrentFillingStep()) return;
+        Engine::Ref<PowderCharge> charge(container->GetGameObject().GetComponent<PowderCharge>());
+        const glm::vec4 colour = LayerColour(*stageRef, *stageRef->CurrentFillingStep(), *cup);
+        // The first lump lands one flight after the pour begins.
+        Engine::Tweens::NewSequence(stageRef->GetScene())
+            .AppendInterval(cup->movingTime)
+            .AppendCallback([charge, colour] {
+                if (!charge) return;
+                charge->AddLayer(colour);
+                Tamber::Audio::AudioManager::Play(Sounds::PUFF, Tamber::Audio::AudioManager::EnAudioType::SOUND, false);
+            });
+    });
 
     auto& fillingScreen = parts.screen->GetGameObject().AddComponent<FillingScreen>();
     fillingScreen.stagesManager = parts.stages;

@@ -8,11 +8,14 @@
 #include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
+#include "content/CraftCues.h"
 #include "content/Explosions.h"
 #include "content/FillingStage.h"
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
+#include "content/LeaveConfirm.h"
 #include "content/MixingStage.h"
+#include "content/PurchaseCues.h"
 #include "content/SaveNotice.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
@@ -129,7 +132,8 @@ struct Screens {
     UIViewData* notPlace = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
-    Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
+    Engine::Button* mixingMenu = nullptr;   // answered by the mixing screen, which also clears its container
+    Engine::Transform* canvas = nullptr;
 };
 
 // A new player's money: enough for a first locked item.
@@ -296,6 +300,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     BuildMoneyHeader(scene, root, art, ui, screens);
     BuildSaveNotice(scene, root, art);
 
+    screens.canvas = &root;
     ui.mainScreen = screens.start;
     ui.backgroundScreen = &screenBack.GetGameObject();
     ui.backgroundWindows = &windowBack.GetGameObject();
@@ -401,6 +406,7 @@ void BuildGameScene(Engine::Scene& scene) {
     Landscape(handTo, {0.5f, 0.0f}, {0.5f, 0.5f}, {1, 1}, {0, 640});
     // A return to the menu clears the table.
     manager.selectTube->componentsForReset.push_back(&tubeStrip);
+    AddDropGlow(scene, assets, tubeStrip, screens.tube->GetTransform(), *places.craftingSpot);
 
     // The cap lands on top of whichever tube is being crafted.
     Engine::GameObject& capSpot = scene.CreateObject("CapSpot");
@@ -415,15 +421,35 @@ void BuildGameScene(Engine::Scene& scene) {
     capScreen.dragManager = &capStrip;
     capScreen.tubeDragManager = &tubeStrip;
     capScreen.buttonContinue = screens.capContinue;
-    capScreen.buttonMenu = screens.capMenu;
+    // Leaving mid-craft throws the firework away, so every crafting screen asks first.
+    capScreen.buttonMenu = &BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.capMenu, "LeaveCapWindow");
     capStage.tubeDragManager = &tubeStrip;
     capStage.componentsForReset.push_back(&capStrip);
+    AddDropGlow(scene, assets, capStrip, screens.cap->GetTransform(), capSpot.GetTransform());
+    // The first cap and the first cup are shown once too, from the strip's first cell onto the table.
+    TutorialHand& capHand = BuildTutorialHand(scene, screens.cap->GetTransform(), screens.art, "TutorialSelectCap",
+                                              {130, 180}, {540, 1000});
+    capStrip.onCompleteDragItem.Add([hand = Engine::Ref<TutorialHand>(capHand)](bool) {
+        if (hand) hand->Complete();
+    });
 
+    Engine::Button& fillingLeave =
+        BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.fillingMenu, "LeaveFillingWindow");
     const FillingStageBuilt filling =
-        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, screens.fillingMenu, places.table});
+        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, &fillingLeave, places.table});
+    AddDropGlow(scene, assets, *filling.strip, screens.filling->GetTransform(), *filling.containerSpot);
+    AddFillingCounter(scene, manager, screens.filling->GetTransform());
+    TutorialHand& cupHand = BuildTutorialHand(scene, screens.filling->GetTransform(), screens.art, "TutorialFilling",
+                                              {130, 180}, {540, 1000});
+    filling.strip->onCompleteDragItem.Add([hand = Engine::Ref<TutorialHand>(cupHand)](bool) {
+        if (hand) hand->Complete();
+    });
+    AddPurchaseCues(scene, *screens.canvas, screens.art, {&tubeStrip, &capStrip, filling.strip});
+    Engine::Button& mixingLeave =
+        BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.mixingMenu, "LeaveMixingWindow");
     BuildMixingStage(
         scene, assets,
-        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, screens.mixingMenu, filling.containerSpot});
+        {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, &mixingLeave, filling.containerSpot});
 
     screens.startMenu->stagesManager = &manager;
     screens.startMenu->storage = manager.storageScreenStage;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/ContentAssets.h"
+#include "content/LaunchCloseUp.h"
 #include "content/UiKit.h"
 #include "engine/camera/LookRotation.h"
 #include "engine/camera/VirtualCamera.h"
@@ -66,6 +67,19 @@ public:
             .SetLoops(-1, Engine::LoopType::YOYO);
     }
     void OnDisable() override { Engine::Tweens::Kill(GetTransform()); }
+};
+
+// A repeat pays nothing, so its finish shows an encore where the reward would be.
+class EncoreWhenRepeat : public Engine::Component {
+public:
+    Engine::Ref<FinishLaunchScreen> finish;
+    Engine::Ref<Engine::GameObject> encore;
+
+    void LateUpdate() override {
+        if (!finish || !encore) return;
+        const bool repeat = finish->isRepeat;
+        if (encore->ActiveSelf() != repeat) encore->SetActive(repeat);
+    }
 };
 
 struct LaunchArt {
@@ -166,7 +180,8 @@ Engine::Image& Picture(Engine::Scene& scene, const std::string& name, Engine::Tr
     return image;
 }
 
-void BuildLaunchScreen(Engine::Scene& scene, const LaunchArt& own, const LaunchParts& parts) {
+void BuildLaunchScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& own, const LaunchParts& parts,
+                       StagesManager& stages, StageStorageScreen& storage) {
     Engine::Transform& root = parts.launchScreen->GetTransform();
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", root);
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
@@ -180,6 +195,11 @@ void BuildLaunchScreen(Engine::Scene& scene, const LaunchArt& own, const LaunchP
     auto& screen = parts.launchScreen->GetGameObject().AddComponent<LaunchScreen>();
     screen.stageLaunch = parts.stage;
     screen.buttonLaunch = &button;
+    // Top left, where every other screen keeps its way back.
+    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {270, 140}, {30, -80});
+    screen.buttonMenu = &SpriteButton(scene, menu, art.menuButton, "Menu", 52);
+    screen.stagesManager = &stages;
+    screen.stageStorageScreen = &storage;
 }
 
 void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& own, const LaunchParts& parts,
@@ -221,6 +241,18 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
         period += 0.17f;
     }
     finish.rewardParent = &reward.GetGameObject();
+
+    Engine::RectTransform& encore = UiBox(scene, "Encore", safe, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 520}, {0, 180});
+    encore.GetGameObject().AddComponent<PopIn>().delay = 0.1f;
+    Engine::Image& star = Picture(scene, "Star", encore, own.sparkle, {0.5f, 0.5f}, {320, 320}, {0, 80});
+    star.GetGameObject().AddComponent<Twinkle>().period = 0.9f;
+    Engine::RectTransform& encoreText =
+        UiBox(scene, "EncoreText", encore, {0.5f, 0.5f}, {0.5f, 0.5f}, {680, 150}, {0, -150});
+    Label(scene, "Text", encoreText, "Encore!", 110, kCream);
+    encore.GetGameObject().SetActive(false);
+    auto& encoreSwitch = safe.GetGameObject().AddComponent<EncoreWhenRepeat>();
+    encoreSwitch.finish = &finish;
+    encoreSwitch.encore = &encore.GetGameObject();
     finish.rewardIcon = &coin.GetTransform();
     finish.rewardView = &amountText;
 
@@ -267,7 +299,9 @@ void BuildLaunchSite(Engine::Scene& scene, ContentAssets& assets, const UiArt& a
     eye.SetRotation(Engine::LookRotation(glm::vec3(0.0f, kBurstHeight, kLaunchPoint.z) - kCameraEye));
 
     const LaunchArt own = DrawLaunchArt(assets);
-    BuildLaunchScreen(scene, own, parts);
+    BuildLaunchScreen(scene, art, own, parts, stages, storage);
+    if (auto* screen = parts.launchScreen->GetGameObject().GetComponent<LaunchScreen>(); screen && screen->buttonLaunch)
+        AddLaunchCloseUp(scene, *parts.camera, point.GetTransform(), *screen->buttonLaunch);
     BuildFinishScreen(scene, art, own, parts, stages, storage);
 }
 

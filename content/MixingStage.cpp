@@ -9,6 +9,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/Shapes.h"
+#include "content/StirProgress.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
 #include "engine/anim/Animator.h"
@@ -16,6 +17,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -154,6 +156,7 @@ struct HandArt {
     const Engine::Sprite* pressed = nullptr;
     const Engine::Sprite* lifted = nullptr;
     const Engine::Sprite* clear = nullptr;
+    const Engine::Sprite* dot = nullptr;  // a step of the progress ring
 };
 
 // A pointing hand, lifted, and pressed with a ring where the finger touches.
@@ -176,11 +179,13 @@ HandArt DrawHandArt(ContentAssets& assets) {
     Engine::Canvas2D art(512, 256);
     DrawHand(art, {128, 120}, false);
     DrawHand(art, {384, 120}, true);
+    art.FillCircle({480, 220}, 17, glm::vec4(1.0f));
     const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("HandArt"));
     HandArt out;
     out.lifted = &assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 256, 256}, "HandLifted");
     out.pressed = &assets.sprites.emplace_back(&texture, Engine::Rect{256, 0, 256, 256}, "HandPressed");
     out.clear = &assets.sprites.emplace_back(&texture, Engine::Rect{250, 250, 4, 4}, "Clear");
+    out.dot = &assets.sprites.emplace_back(&texture, Engine::Rect{460, 200, 40, 40}, "RingDot");
     return out;
 }
 
@@ -205,6 +210,52 @@ TutorialHand& Hand(Engine::Scene& scene, Engine::Transform& parent, const HandAr
     return hand;
 }
 
+// Gold and cream sparks out of the container when the stir is done.
+Engine::ParticleSystem& MixedSparks(Engine::Scene& scene, const glm::vec3& at) {
+    Engine::GameObject& go = scene.CreateObject("MixedSparks");
+    go.GetTransform().SetPosition(at);
+    auto& fx = go.AddComponent<Engine::ParticleSystem>();
+    fx.playOnAwake = false;
+    fx.maxParticles = 96;
+    fx.simulationSpace = Engine::EnSimulationSpace::WORLD;
+    fx.shape.type = Engine::EnParticleShape::CONE;
+    fx.shape.radius = 0.02f;
+    fx.shape.angle = 50.0f;
+    fx.startSpeed = Engine::MinMaxFloat(0.3f, 0.7f);
+    fx.startSize = Engine::MinMaxFloat(0.006f, 0.014f);
+    fx.startLifetime = Engine::MinMaxFloat(0.5f, 0.9f);
+    fx.startColor = Engine::MinMaxColor({1.0f, 0.75f, 0.25f, 1.0f}, {1.0f, 0.97f, 0.8f, 1.0f});
+    fx.gravity = {0.0f, -0.9f, 0.0f};
+    fx.drag = 1.2f;
+    fx.colorOverLifetime =
+        Engine::ColorGradient{{0.0f, {1.4f, 1.4f, 1.4f, 1.0f}}, {0.7f, {1, 1, 1, 0.9f}}, {1.0f, {1, 0.8f, 0.5f, 0.0f}}};
+    return fx;
+}
+
+// The ring of steps round the container, which sits at the middle of the mixing view.
+StirProgress& ProgressRing(Engine::Scene& scene, Engine::Transform& screen, const HandArt& art) {
+    constexpr int kSegments = 24;
+    constexpr float kRadius = 250.0f;
+    Engine::RectTransform& ring = UiBox(scene, "StirProgress", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 600}, {0, 0});
+    auto& progress = ring.GetGameObject().AddComponent<StirProgress>();
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = kPi * 0.5f - 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSegments);
+        Engine::RectTransform& dot = UiBox(scene, "Step", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 30},
+                                           {kRadius * std::cos(a), kRadius * std::sin(a)});
+        auto& image = dot.GetGameObject().AddComponent<Engine::Image>();
+        image.sprite = art.dot;
+        image.raycastTarget = false;
+        progress.segments.emplace_back(&image);
+    }
+    Engine::RectTransform& label = UiBox(scene, "Mixed", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 160}, {0, 380});
+    Label(scene, "Text", label, "Mixed!", 110, kCream);
+    label.GetGameObject().SetActive(false);
+    progress.mixedLabel = &label.GetGameObject();
+    progress.stirsToMix = kStirsToMix;
+    progress.roundTime = kStirTime;
+    return progress;
+}
+
 }  // namespace
 
 void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingStageParts& parts) {
@@ -213,6 +264,13 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     stage.stageFilling = parts.filling;
     stage.tubeDragManager = parts.tubeStrip;
     stage.spoon = &BuildSpoon(scene, assets, *parts.containerSpot);
+    // Looking down into the container from the front, so the stir is where the player looks.
+    if (Engine::VirtualCamera* camera = stage.cameraSettings.Get()) {
+        const glm::vec3 at = parts.containerSpot->Position() + glm::vec3(0.0f, 0.045f, 0.0f);
+        const glm::vec3 eye = at + glm::vec3(0.0f, 0.36f, -0.34f);
+        camera->GetTransform().SetPosition(eye);
+        camera->GetTransform().SetRotation(Engine::LookRotation(at - eye));
+    }
     // Up and over the tube's rim, then down into it.
     stage.containerFlightHeight = 0.75f;
     stage.containerFinishAnimationTime = 1.0f;
@@ -233,8 +291,9 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     Engine::RectTransform& flight = UiFill(scene, "MixingFinishScreen", *canvas);
     stage.transitionScreen = &flight.GetGameObject().AddComponent<Tamber::UI::UIViewData>();
     flight.GetGameObject().SetActive(false);
-
-    if (parts.menuButton) parts.menuButton->GetGameObject().SetActive(false);
+    // The pop's word stays up while the container flies.
+    Engine::RectTransform& mixed = UiBox(scene, "Mixed", flight, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 160}, {0, 380});
+    Label(scene, "Text", mixed, "Mixed!", 110, kCream);
 
     const HandArt art = DrawHandArt(assets);
     Engine::Transform& screen = parts.screen->GetTransform();
@@ -247,7 +306,17 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     auto& mixingScreen = parts.screen->GetGameObject().AddComponent<MixingScreen>();
     mixingScreen.stageMixing = &stage;
     mixingScreen.swipePanel = &panel;
-    mixingScreen.tutorialHandVertical = &Hand(scene, screen, art, "TutorialMixingLower", {120, 260}, {120, -160});
+    mixingScreen.buttonMenu = parts.menuButton;
+    StirProgress& ring = ProgressRing(scene, screen, art);
+    ring.stageFilling = parts.filling;
+    ring.sparks = &MixedSparks(scene, parts.containerSpot->Position());
+    Engine::Ref<StirProgress> ringRef(ring);
+    stage.spoon->BindEvent("Stir", [ringRef] {
+        if (ringRef) ringRef->OnStir();
+    });
+
+    // Both hands work over the container, in the middle of the view.
+    mixingScreen.tutorialHandVertical = &Hand(scene, screen, art, "TutorialMixingLower", {60, 300}, {60, -60});
     TutorialHand& stir = Hand(scene, screen, art, "TutorialMixingStir", {-220, 0}, {240, 0});
     stir.GetGameObject().SetActive(false);  // shown once the spoon is down
     mixingScreen.tutorialHandHorizontal = &stir;

@@ -27,7 +27,7 @@ struct MixingStageParts {
     StageFilling* filling = nullptr;
     ItemDragManager* tubeStrip = nullptr;  // its CurrentItem is the tube being crafted
     Tamber::UI::UIViewData* screen = nullptr;
-    Engine::Button* menuButton = nullptr;        // the stage screen's; stirring has no way out but finishing
+    Engine::Button* menuButton = nullptr;        // leaves the craft (the confirm window's Leave button)
     Engine::Transform* containerSpot = nullptr;  // where the filling's container stands
 };
 

@@ -9,6 +9,7 @@
 
 #include "content/Areas.h"
 #include "content/ContentAssets.h"
+#include "content/ShelfBadges.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/LookRotation.h"
@@ -189,6 +190,7 @@ void BuildStorage(Engine::Scene& scene, ContentAssets& assets, const UiArt& art,
         place.shelfView = &BuildShelfView(scene, shelves, *parts.spots[i], art, own, static_cast<int>(i), avoid);
         stage.storagePlaces.push_back(place);
     }
+    AddShelfBadges(stage);
 
     // The show of the shelf: a row of pads at the launch site, seen from far enough back to take in every burst.
     Engine::GameObject& pads = scene.CreateObject("ShowPads");

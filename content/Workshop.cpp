@@ -150,12 +150,13 @@ WorkshopPlaces BuildWorkshop(Engine::Scene& scene, ContentAssets& assets) {
     places.table = BuildTable(scene, assets);
     places.craftingSpot = places.table->Find("CraftingSpot");
     places.shelves = BuildShelves(scene, assets);
-    // Three fireworks on each of the lower three boards, a little smaller so the tallest clears the board above.
+    // Three fireworks on each of the lower three boards, smaller so the tallest tube with its cap clears the board
+    // above.
     for (int board = 0; board < 3; ++board)
         for (float z : {-0.5f, 0.0f, 0.5f}) {
             Engine::GameObject& spot = scene.CreateObject("StorageSpot", places.shelves);
             spot.GetTransform().SetLocalPosition({0.0f, 0.375f + 0.5f * static_cast<float>(board), z});
-            spot.GetTransform().SetLocalScale(glm::vec3(0.72f));
+            spot.GetTransform().SetLocalScale(glm::vec3(0.64f));
             places.storageSpots.push_back(&spot.GetTransform());
         }
     return places;

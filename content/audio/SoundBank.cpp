@@ -40,6 +40,8 @@ constexpr Recipe kRecipes[] = {
     {PURCHASE, EnSlot::NAMED, {}, false, &MakePurchase},
     {POWDER, EnSlot::NAMED, {}, true, &MakePowder},
     {STIR, EnSlot::NAMED, {}, false, &MakeStir},
+    {PUFF, EnSlot::NAMED, {}, false, &MakePuff},
+    {MIXED, EnSlot::NAMED, {}, false, &MakeMixed},
     {ROCKET_FLY, EnSlot::NAMED, {}, false, &MakeRocketFly},
     {AMBIENT_MEADOW, EnSlot::NAMED, {}, true, &MakeAmbientMeadow},
     {AMBIENT_HARBOUR, EnSlot::NAMED, {}, true, &MakeAmbientHarbour},

@@ -22,6 +22,8 @@ inline constexpr std::string_view DROP = "Drop";
 inline constexpr std::string_view PURCHASE = "Purchase";
 inline constexpr std::string_view POWDER = "Powder";
 inline constexpr std::string_view STIR = "Stir";
+inline constexpr std::string_view PUFF = "Puff";    // a cup's powder lands in the container
+inline constexpr std::string_view MIXED = "Mixed";  // the stirring is done
 inline constexpr std::string_view ROCKET_FLY = "RocketFly";
 inline constexpr std::string_view AMBIENT_MEADOW = "AmbientMeadow";
 inline constexpr std::string_view AMBIENT_HARBOUR = "AmbientHarbour";
@@ -94,6 +96,8 @@ Clip MakeDrop();
 Clip MakePurchase();
 Clip MakePowder();
 Clip MakeStir();
+Clip MakePuff();
+Clip MakeMixed();
 Clip MakeRocketFly();
 Clip MakeExplosion(int variant);
 Clip MakeDistantBurst(int variant);

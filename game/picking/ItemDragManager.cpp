@@ -26,6 +26,11 @@ using Tamber::Audio::AudioManager;
 
 const std::vector<ItemData> ItemDragManager::noItems;
 
+namespace {
+// How far above the crafting position a tapped item appears before it glides down.
+constexpr float kTapDropHeight = 0.25f;
+}  // namespace
+
 void ItemDragManager::Init(const std::vector<ItemData>& _items) {
     allItems = &_items;
     for (auto& view : uiViews)
@@ -47,8 +52,15 @@ void ItemDragManager::Init(const std::vector<ItemData>& _items) {
         view->Init(static_cast<std::int32_t>(i), item.RealIndex, stageName, this, scroll.Get());
         if (view->icon) view->icon->sprite = item.icon;
         view->price = item.price;
+        view->confirmPurchase = confirmPurchase;
+        view->onUnlock = onUnlockItem;
         view->SetLock(item.EffectiveLock());
         uiViews.emplace_back(view);
+    }
+    // Each list is seen from its first item, wherever the last one was left.
+    if (scroll) {
+        scroll->StopMovement();
+        scroll->SetHorizontalNormalizedPosition(0.0f);
     }
 }
 
@@ -115,37 +127,78 @@ void ItemDragManager::FinishDragItem() {
     // A drop into the zone before the model arrived has nothing to place: it
     // counts as a drop outside and leaves the placed item alone.
     if (inTrigger && spawnedItem) {
-        if (CurrentItem) {
-            StopCurrentItemMove();
-            DeleteItemWithAnimation(*CurrentItem);
-        }
-        onCompleteDragItem.Invoke(false);
-        CurrentItem = spawnedItem;
-
-        Engine::Transform& item = *CurrentItem;
-        const glm::vec3 target =
-            (itemFinishPosition ? itemFinishPosition->Position() : glm::vec3(0.0f)) + craftingOffset;
-        const glm::vec3 turn = itemFinishPosition ? itemFinishPosition->EulerAngles() : glm::vec3(0.0f);
-        Engine::Ref<ItemDragManager> self(this);
-        currentItemMove = Engine::Tweens::NewSequence(GetScene())
-                              .Append(Engine::Tweens::Move(item, target, moveToCraftingAnimationTime))
-                              .Join(Engine::Tweens::Rotate(item, turn, moveToCraftingAnimationTime))
-                              .AppendCallback([self] {
-                                  if (!self) return;
-                                  if (self->playSoundDrop)
-                                      AudioManager::Play("Drop", AudioManager::EnAudioType::SOUND, false);
-                                  self->onCompleteDragItem.Invoke(true);
-                              });
-
-        spawnedItem.Reset();
-        SetScrollEnabled(true);
-
-        SetSelect(IndexCurrentItem, false);
-        IndexCurrentItem = IndexDragingItem;
-        SetSelect(IndexCurrentItem, true);
+        PlaceSpawnedItem(IndexDragingItem);
     } else {
         EnterToBackground(true);
     }
+    IndexDragingItem = -1;
+}
+
+void ItemDragManager::PlaceSpawnedItem(std::int32_t index) {
+    if (CurrentItem) {
+        StopCurrentItemMove();
+        DeleteItemWithAnimation(*CurrentItem);
+    }
+    onCompleteDragItem.Invoke(false);
+    CurrentItem = spawnedItem;
+
+    Engine::Transform& item = *CurrentItem;
+    const glm::vec3 target = (itemFinishPosition ? itemFinishPosition->Position() : glm::vec3(0.0f)) + craftingOffset;
+    const glm::vec3 turn = itemFinishPosition ? itemFinishPosition->EulerAngles() : glm::vec3(0.0f);
+    Engine::Ref<ItemDragManager> self(this);
+    currentItemMove = Engine::Tweens::NewSequence(GetScene())
+                          .Append(Engine::Tweens::Move(item, target, moveToCraftingAnimationTime))
+                          .Join(Engine::Tweens::Rotate(item, turn, moveToCraftingAnimationTime))
+                          .AppendCallback([self] {
+                              if (!self) return;
+                              if (self->playSoundDrop)
+                                  AudioManager::Play("Drop", AudioManager::EnAudioType::SOUND, false);
+                              self->onCompleteDragItem.Invoke(true);
+                          });
+
+    spawnedItem.Reset();
+    SetScrollEnabled(true);
+
+    SetSelect(IndexCurrentItem, false);
+    IndexCurrentItem = index;
+    SetSelect(IndexCurrentItem, true);
+}
+
+void ItemDragManager::PlaceItem(std::int32_t _index) {
+    if (tapLoading || IndexDragingItem != -1 || spawnedItem) return;
+    if (_index < 0 || static_cast<std::size_t>(_index) >= allItems->size()) return;
+    AudioManager::Play("Take", AudioManager::EnAudioType::SOUND, false);
+    tapLoading = true;
+    Engine::Ref<ItemDragManager> self(this);
+    GetScene().Assets().Instantiate((*allItems)[static_cast<std::size_t>(_index)].model,
+                                    [self, _index](Engine::GameObject* instance) {
+                                        if (!instance) {
+                                            if (self) self->tapLoading = false;
+                                            return;
+                                        }
+                                        if (!self) {
+                                            instance->GetScene().Destroy(*instance);
+                                            return;
+                                        }
+                                        self->OnTappedModelLoaded(*instance, _index);
+                                    });
+}
+
+void ItemDragManager::OnTappedModelLoaded(Engine::GameObject& instance, std::int32_t index) {
+    tapLoading = false;
+    // A drag that began meanwhile, or a strip rebuilt for another step, wins over the tap.
+    if (IndexDragingItem != -1 || spawnedItem || !IsActiveAndEnabled() ||
+        static_cast<std::size_t>(index) >= allItems->size()) {
+        GetScene().Destroy(instance);
+        return;
+    }
+    // Screens read the dragged index while the model spawns (a cup takes its cell's picture).
+    IndexDragingItem = index;
+    OnModelLoaded(instance);
+    // It comes down onto the crafting position from just above it.
+    const glm::vec3 target = (itemFinishPosition ? itemFinishPosition->Position() : glm::vec3(0.0f)) + craftingOffset;
+    instance.GetTransform().SetPosition(target + glm::vec3(0.0f, kTapDropHeight, 0.0f));
+    PlaceSpawnedItem(index);
     IndexDragingItem = -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,10 @@ public:
     // false when a drop into the zone begins, true when the item has arrived.
     Engine::Event<bool> onCompleteDragItem;
     Engine::Event<Engine::Transform&> onSpawnItem;
+    // Handed to every cell the strip builds (see ItemUIView): asked before a
+    // purchase, and told of an unlock.
+    std::function<void(ItemUIView&, std::function<void()>)> confirmPurchase;
+    std::function<void(ItemUIView&)> onUnlockItem;
 
     // The item last dropped into the zone. A screen that clears it takes the
     // object over; the manager no longer touches it.
@@ -68,6 +73,13 @@ public:
 
     void StartDragItem(std::int32_t _index) { IndexDragingItem = _index; }
     void FinishDragItem();
+    // A tap on a free cell: its model is loaded and glides into the crafting
+    // position as if it had been dropped into the zone. Ignored while a drag
+    // or another tap's load is under way.
+    void PlaceItem(std::int32_t _index);
+    // Whether an item is on its way to the table (dragged, loading or placed
+    // by a tap): what the drop zone glows for.
+    bool IsDragging() const { return IndexDragingItem != -1 || spawnedItem; }
     void ExitFromBackground();
     void EnterToBackground(bool _useAnimation);
     void DeleteItemWithAnimation(Engine::Transform& _item);
@@ -85,6 +97,8 @@ public:
 
 private:
     void OnModelLoaded(Engine::GameObject& instance);
+    void OnTappedModelLoaded(Engine::GameObject& instance, std::int32_t index);
+    void PlaceSpawnedItem(std::int32_t index);
     void SetScrollEnabled(bool value);
     void SetSelect(std::int32_t index, bool value);
     void StopCurrentItemMove();
@@ -97,6 +111,7 @@ private:
     glm::vec3 grippingOffset{0.0f};
     glm::vec3 craftingOffset{0.0f};
     bool inTrigger = false;
+    bool tapLoading = false;  // a tapped cell's model is loading
     // The glide of CurrentItem; stopped when that item is replaced or reset,
     // so a superseded item never reports an arrival.
     Engine::Sequence currentItemMove;

@@ -98,20 +98,35 @@ void ItemUIView::ButtonBuy() {
     if (lockBuy) return;
     switch (currentLock) {
         case EnTypeLock::CURRENCY: {
-            Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money();
-            if (!money || !money->Take(price)) return;
-            AudioManager::Play("Purchase", AudioManager::EnAudioType::SOUND, false);
-            SaveManager::SetKey(UnlockKey(), true);
-            SetLock(EnTypeLock::FREE);
+            if (confirmPurchase) {
+                Engine::Ref<ItemUIView> self(this);
+                confirmPurchase(*this, [self] {
+                    if (self) self->Purchase();
+                });
+                return;
+            }
+            Purchase();
             break;
         }
         case EnTypeLock::AD:
             SetLock(EnTypeLock::FREE);
             SaveManager::SetKey(UnlockKey(), true);
+            if (onUnlock) onUnlock(*this);
             break;
         case EnTypeLock::FREE:
             break;
     }
+}
+
+void ItemUIView::Purchase() {
+    // The answer may come after the item was unlocked another way.
+    if (currentLock != EnTypeLock::CURRENCY) return;
+    Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money();
+    if (!money || !money->Take(price)) return;
+    AudioManager::Play("Purchase", AudioManager::EnAudioType::SOUND, false);
+    SaveManager::SetKey(UnlockKey(), true);
+    SetLock(EnTypeLock::FREE);
+    if (onUnlock) onUnlock(*this);
 }
 
 void ItemUIView::OnBeginDrag(Engine::PointerEventData& data) {
@@ -128,6 +143,16 @@ void ItemUIView::OnEndDrag(Engine::PointerEventData& data) {
     lockBuy = false;
     if (scroll) scroll->OnEndDrag(data);
     if (currentLock == EnTypeLock::FREE && screen) screen->FinishDragItem();
+}
+
+}  // namespace Fireworks
+
+namespace Fireworks {
+
+void ItemUIView::OnPointerDown(Engine::PointerEventData&) { freeAtPress = currentLock == EnTypeLock::FREE; }
+
+void ItemUIView::OnPointerClick(Engine::PointerEventData&) {
+    if (freeAtPress && currentLock == EnTypeLock::FREE && screen) screen->PlaceItem(index);
 }
 
 }  // namespace Fireworks

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,11 +26,14 @@ class ItemDragManager;
 
 // One cell of an item strip: the item's icon, its lock display and price,
 // a tap-to-unlock button and the selection indicator. Drags on it scroll the
-// strip; a drag of a free item also tells the drag manager.
+// strip; a drag of a free item also tells the drag manager, and a tap on a
+// free item places it.
 class ItemUIView : public Engine::Component,
                    public Engine::IBeginDragHandler,
                    public Engine::IDragHandler,
-                   public Engine::IEndDragHandler {
+                   public Engine::IEndDragHandler,
+                   public Engine::IPointerDownHandler,
+                   public Engine::IPointerClickHandler {
 public:
     Engine::Ref<Engine::Image> background;
     Engine::Ref<Engine::Image> icon;
@@ -50,6 +54,11 @@ public:
     EnTypeLock currentLock = EnTypeLock::FREE;
     std::int32_t price = 0;
     bool lockBuy = false;
+    // Asked before money is spent: gets the cell and the purchase to run if
+    // the player agrees. Unset: a tap buys at once.
+    std::function<void(ItemUIView&, std::function<void()>)> confirmPurchase;
+    // Called once the item has been unlocked, by money or by ad.
+    std::function<void(ItemUIView&)> onUnlock;
 
     void Init(std::int32_t _index, IndexPair _realIndex, std::string _stageName, ItemDragManager* _screen,
               Engine::ScrollView* _scroll);
@@ -61,6 +70,8 @@ public:
     void ShowPriceAd();
     void ShowPriceMoney(std::int32_t _money);
     void ButtonBuy();
+    // Spends the price and unlocks, if the item is still for sale and the money is there.
+    void Purchase();
     // The persisted unlock key: "{stage}.{group}.{item}".
     std::string UnlockKey() const;
 
@@ -69,6 +80,10 @@ public:
     void OnBeginDrag(Engine::PointerEventData& data) override;
     void OnDrag(Engine::PointerEventData& data) override;
     void OnEndDrag(Engine::PointerEventData& data) override;
+    void OnPointerDown(Engine::PointerEventData& data) override;
+    // A tap on a free item places it, as a drag into the workshop would; the
+    // tap that unlocks an item does not also place it.
+    void OnPointerClick(Engine::PointerEventData& data) override;
 
 private:
     // Finds the cell's own button and binds its click, once; nullptr without one.
@@ -76,6 +91,7 @@ private:
 
     Engine::EventToken clickToken = 0;
     bool buttonHooked = false;
+    bool freeAtPress = false;
 };
 
 }  // namespace Fireworks

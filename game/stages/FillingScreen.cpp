@@ -61,6 +61,7 @@ void FillingScreen::Start() {
 }
 
 void FillingScreen::OnEnable() {
+    views.clear();
     if (stepsViewParent)
         for (std::size_t i = stepsViewParent->ChildCount(); i-- > 0;)
             GetScene().Destroy(stepsViewParent->GetChild(i).GetGameObject());
@@ -74,6 +75,7 @@ void FillingScreen::OnEnable() {
             auto* view = stepViewPrefab->Spawn(GetScene(), stepsViewParent.Get()).GetComponent<FillingStepView>();
             if (!view) continue;
             Engine::Ref<FillingStepView> viewRef(view);
+            views.emplace_back(step, viewRef);
             const std::vector<ItemData>* list = &ListFor(*stage, *step);
             stage->onChangeStep.Add([viewRef] {
                 if (viewRef) viewRef->SetSelect(false);
@@ -118,6 +120,11 @@ void FillingScreen::OnDropped(bool _isComplete) {
     auto* cup = item ? item->GetGameObject().GetComponent<CupData>() : nullptr;
     if (!cup) return;
     stagesFilling->SetDataToCurrentStep(*cup, dragManager->IndexCurrentItem);
+    // The step's view shows the pick from now on (its tick says it is done).
+    const std::int32_t picked = dragManager->IndexCurrentItem;
+    if (picked >= 0 && static_cast<std::size_t>(picked) < dragManager->ItemCount())
+        for (auto& [step, view] : views)
+            if (step == stagesFilling->CurrentFillingStep() && view) view->SetIcon(dragManager->GetItem(picked).icon);
     stagesFilling->CompleteCurrentStep();
     cup->StartRoutine(cup->AnimationFilling(animationFinishPosition));
     // The cup is its own now: it removes itself when the pour ends, and the next drop must not.

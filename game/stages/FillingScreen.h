@@ -1,8 +1,12 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/stages/StageFilling.h"
 
 namespace Engine {
 class Button;
@@ -12,8 +16,8 @@ class Text;
 
 namespace Fireworks {
 
+class FillingStepView;
 class ItemDragManager;
-class StageFilling;
 class StagesManager;
 
 // The filling stage's screen: a view per used step, the current step's title,
@@ -42,6 +46,9 @@ public:
 
 private:
     void OnDropped(bool _isComplete);
+
+    // This enabling's views by step, so a completed step's view can show what was picked.
+    std::vector<std::pair<const StageFilling::FillingStep*, Engine::Ref<FillingStepView>>> views;
 };
 
 }  // namespace Fireworks

@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
+#include "game/data/SaveData.h"
+#include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
+#include "game/stages/StagesManager.h"
 
 namespace Fireworks {
 
@@ -12,6 +15,10 @@ void LaunchScreen::Start() {
     if (buttonLaunch)
         buttonLaunch->onClick.Add([self] {
             if (self) self->ButtonLaunch();
+        });
+    if (buttonMenu)
+        buttonMenu->onClick.Add([self] {
+            if (self) self->ButtonMenu();
         });
 }
 
@@ -24,6 +31,16 @@ void LaunchScreen::ButtonLaunch() {
     Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
     if (buttonLaunch) buttonLaunch->GetGameObject().SetActive(false);
     stageLaunch->Launch();
+}
+
+void LaunchScreen::ButtonMenu() {
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    if (!stagesManager) return;
+    // The record is the stage's until the reset below; a fresh craft must not be lost with it.
+    std::shared_ptr<SaveData> record = stageLaunch ? stageLaunch->Firework() : nullptr;
+    const bool keep = record && stageLaunch && !stageLaunch->IsRepeat();
+    stagesManager->StartScreenStage();
+    if (keep && stageStorageScreen) stageStorageScreen->AddFirework(record);
 }
 
 }  // namespace Fireworks

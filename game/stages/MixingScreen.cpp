@@ -1,16 +1,25 @@
 #include "game/stages/MixingScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/save/SaveManager.h"
+#include "game/stages/StageFilling.h"
 #include "game/stages/StageMixing.h"
+#include "game/stages/StagesManager.h"
 #include "game/stages/SwipePanel.h"
 #include "game/stages/TutorialHand.h"
 
 namespace Fireworks {
 
 void MixingScreen::Start() {
-    if (!swipePanel) return;
     Engine::Ref<MixingScreen> self(this);
+    if (buttonMenu)
+        buttonMenu->onClick.Add([self] {
+            if (self) self->ButtonMenu();
+        });
+    if (!swipePanel) return;
     swipePanel->onSwipeVertical.Add([self](std::int32_t direction) {
         if (self) self->OnSwipeVertical(direction);
     });
@@ -35,6 +44,17 @@ void MixingScreen::OnSwipeHorizontal(std::int32_t _direction) {
             stageMixing->StirGunpowderToRight();
     }
     if (tutorialHandHorizontal) tutorialHandHorizontal->Complete();
+}
+
+void MixingScreen::ButtonMenu() {
+    Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON);
+    StageMixing* stage = stageMixing.Get();
+    if (!stage || !stage->stagesManager) return;
+    // Read before the reset: the container being stirred belongs to this craft.
+    Engine::Ref<Engine::Transform> container(stage->stageFilling ? stage->stageFilling->CurrentPowderChargeContainer()
+                                                                 : nullptr);
+    stage->stagesManager->StartScreenStage();
+    if (container) GetScene().Destroy(container->GetGameObject());
 }
 
 }  // namespace Fireworks

@@ -28,6 +28,12 @@ void StageMixing::EnableStage(float _delayShowingUI) {
     SetSpoonTrigger(KEY_STIR_TO_LEFT, false);
 }
 
+void StageMixing::ResetData() {
+    Stage::ResetData();
+    UnhookFinish();
+    if (spoon) spoon->GetGameObject().SetActive(false);
+}
+
 void StageMixing::UnhookFinish() {
     // The notifiers belong to the spoon's animator; it is checked before they are touched.
     if (spoon)

@@ -36,6 +36,8 @@ public:
 
     // Entry: the spoon shows, its end is listened for, no stale command is left.
     void EnableStage(float _delayShowingUI) override;
+    // A craft left mid-stir: the spoon stops listening and is put away.
+    void ResetData() override;
 
     void LowerTheSpoon();
     void StirGunpowderToRight();

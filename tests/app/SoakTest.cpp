@@ -19,7 +19,7 @@ namespace {
 // What one round may leave behind, read with the player back at the main menu.
 struct Census {
     int launches = 0;
-    std::size_t objects = 0;  // apart from the fireworks on the shelves and the loader's prototypes
+    std::size_t objects = 0;  // apart from the fireworks on the shelves, their badges and the loader's prototypes
     std::size_t tweens = 0;
     std::size_t routines = 0;
     std::size_t sources = 0;
@@ -44,6 +44,15 @@ protected:
             for (std::size_t i = 0; i < spot->ChildCount(); ++i) census.objects -= ObjectsUnder(spot->GetChild(i));
         for (const Engine::Transform* root : scene->Roots())
             if (root->GetGameObject().Name() == "(prototypes)") census.objects -= ObjectsUnder(*root);
+        // Each shelf slot's badge shows one mark per filling of its firework: it follows the shelves too.
+        for (const Engine::Transform* root : scene->Roots())
+            for (const auto* t : root->GetGameObject().GetComponentsInChildren<Engine::Transform>(true))
+                if (t->GetGameObject().Name() == "Badge")
+                    for (std::size_t i = 0; i < t->ChildCount(); ++i) census.objects -= ObjectsUnder(t->GetChild(i));
+        // Each shelf slot's badge shows one mark per filling of its firework: it follows the shelves too.
+        for (const auto* t : scene->FindObjectsOfType<Engine::Transform>())
+            if (t->GetGameObject().Name() == "Badge")
+                for (std::size_t i = 0; i < t->ChildCount(); ++i) census.objects -= ObjectsUnder(t->GetChild(i));
         census.tweens = scene->Tweens().ActiveCount();
         census.routines = scene->Routines().Count();
         census.sources = scene->FindObjectsOfType<Engine::AudioSource>().size();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <glm/vec2.hpp>
 
+#include "content/MixingStage.h"
+#include "content/PowderCharge.h"
+#include "content/StirProgress.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -43,6 +46,13 @@ protected:
     std::vector<Fireworks::FillingStepView*> Views() const {
         return Part("StepViews").GetComponentsInChildren<Fireworks::FillingStepView>();
     }
+    // "Filling i of n", or empty while it is hidden.
+    std::string Counter() const {
+        Engine::GameObject& box = Part("FillingCounter");
+        auto* text = box.GetComponentInChildren<Engine::Text>(true);
+        return text && text->GetGameObject().ActiveInHierarchy() ? text->text : "";
+    }
+    float Glow() const { return Part("DropGlow").GetComponent<Engine::Image>()->Color().a; }
     std::string StepTitle() const { return Part("StepName").GetComponentInChildren<Engine::Text>()->text; }
     bool Selected(const Fireworks::FillingStepView& view) const {
         return view.background->sprite == view.selectBackground;
@@ -50,10 +60,11 @@ protected:
     bool Done(const Fireworks::FillingStepView& view) const { return view.completionIndicator->ActiveSelf(); }
     Engine::Animator& Spoon() const { return *scene->FindFirstObjectOfType<Fireworks::StageMixing>()->spoon; }
     std::string SpoonState() const { return std::string(Spoon().GetCurrentStateInfo().name); }
-    int PowderSounds() const {
+    int PowderSounds() const { return Playing("Powder"); }
+    int Playing(std::string_view key) const {
         int count = 0;
         for (const auto& pair : scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->playingSources)
-            if (pair.key == "Powder" && pair.source) ++count;
+            if (pair.key == key && pair.source) ++count;
         return count;
     }
     std::vector<Engine::GameObject*> Roots(const std::string& name) const {
@@ -72,7 +83,9 @@ protected:
         ASSERT_EQ(FrontScreen(), "SelectTubeScreen");
         if (buy) {
             TestSupport::Tap(*scene, Cell(cell));
-            StepFrames(2);
+            StepSeconds(0.4f);
+            TapShown("ButtonBuy");
+            StepSeconds(0.5f);  // the window's dimmer fades away
         }
         DropOnTable(cell);
         Tap("ButtonContinue");
@@ -213,15 +226,104 @@ TEST_F(FillingSceneTest, EachStepShowsItsListAndADroppedCupFillsItAndPoursIntoTh
     EXPECT_EQ(FrontScreen(), "MixingScreen");
 }
 
-TEST_F(FillingSceneTest, TheMenuButtonClearsTheContainerAndGoesBackToTheStart) {
+TEST_F(FillingSceneTest, TheMenuButtonAsksFirstThenClearsTheContainerAndGoesBackToTheStart) {
     CraftTube(0);
     Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
     ASSERT_TRUE(container);
     Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 1) << "the craft is not thrown away at once";
+    TapShown("ButtonStay");
+    StepSeconds(0.5f);
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 0);
+    EXPECT_EQ(FrontScreen(), "FillingScreen");
+    EXPECT_TRUE(container);
+
+    Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    TapShown("ButtonLeave");
     Wait();
+    EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 0);
     EXPECT_FALSE(container);
     EXPECT_EQ(FrontScreen(), "StartScreen");
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");
+}
+
+TEST_F(FillingSceneTest, EachCupPoursALayerOfItsColourAndTheStirRingFillsBlendsThemAndPops) {
+    CraftTube(0);
+    auto* charge =
+        Filling().CurrentPowderChargeContainer()->GetGameObject().GetComponent<Fireworks::Content::PowderCharge>();
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->LayerCount(), 0);
+    const std::size_t steps = Filling().StepsInStage().size();
+    for (std::size_t step = 0; step < steps; ++step) {
+        DropCup(step == 2 ? 3 : 1);
+        StepSeconds(0.15f);
+        EXPECT_EQ(charge->LayerCount(), static_cast<int>(step + 1)) << "the powder lands as a layer";
+        EXPECT_EQ(Playing("Puff"), 1) << "with its puff";
+        StepSeconds(1.0f);
+    }
+    const glm::vec4 burst = charge->DrawnColour(2);
+    EXPECT_EQ(burst, Data().explosionColor) << "the colour step's layer is the colour picked";
+    EXPECT_NE(charge->DrawnColour(3), burst);
+
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    auto* ring = Screen().GetComponentInChildren<Fireworks::Content::StirProgress>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->LitSegments(), 0);
+    Swipe({540, 1100}, {540, 800}, 6);
+    StepSeconds(0.5f);
+    EXPECT_EQ(ring->LitSegments(), 0) << "lowering the spoon is no stir";
+    const int segments = static_cast<int>(ring->segments.size());
+    for (int i = 1; i <= Fireworks::Content::kStirsToMix; ++i) {
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        Swipe({540 - 150 * side, 900}, {540 + 150 * side, 900}, 6);
+        StepSeconds(0.5f);
+        EXPECT_EQ(ring->LitSegments(), segments * i / Fireworks::Content::kStirsToMix) << "after stir " << i;
+        EXPECT_FLOAT_EQ(charge->StirProgress(), static_cast<float>(i) / Fireworks::Content::kStirsToMix);
+        if (i < Fireworks::Content::kStirsToMix) {
+            EXPECT_FALSE(ring->mixedLabel->ActiveSelf()) << "no pop before the end";
+        }
+    }
+    EXPECT_TRUE(ring->mixedLabel->ActiveSelf()) << "Mixed!";
+    EXPECT_EQ(Playing("Mixed"), 1);
+    for (int layer = 1; layer < charge->LayerCount(); ++layer)
+        EXPECT_EQ(charge->DrawnColour(layer), charge->DrawnColour(0)) << "one colour once stirred";
+}
+
+TEST_F(FillingSceneTest, TheMixingScreensMenuLeavesMidStirAndTheNextCraftStirsFromTheStart) {
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    Engine::Ref<Engine::Transform> container(Filling().CurrentPowderChargeContainer());
+    Swipe({540, 1100}, {540, 800}, 6);
+    StepSeconds(0.5f);
+    Swipe({390, 900}, {690, 900}, 6);
+    StepSeconds(0.2f);
+    ASSERT_NE(SpoonState(), "Raised");
+
+    Tap("ButtonMenu");
+    StepSeconds(0.5f);
+    TapShown("ButtonLeave");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_FALSE(container) << "the half-stirred powder goes with the craft";
+    EXPECT_FALSE(Spoon().GetGameObject().ActiveSelf());
+
+    // A new craft finds the spoon raised and needs the whole stir again.
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    EXPECT_EQ(SpoonState(), "Raised");
+    StirToTheEnd();
+    Wait();
+    EXPECT_NE(stages->GetCurrentStageName(), "StageMixing") << "the stir finished and crafting went on";
 }
 
 TEST_F(FillingSceneTest, SwipesDriveTheSpoonAndItsEndFliesTheContainerIntoTheTube) {
@@ -280,6 +382,33 @@ TEST_F(FillingSceneTest, SwipesDriveTheSpoonAndItsEndFliesTheContainerIntoTheTub
     EXPECT_FALSE(Spoon().GetGameObject().ActiveSelf());
 }
 
+TEST_F(FillingSceneTest, ACupTappedInTheStripIsPouredTheStepShowsThePickAndTheTableGlowsForADrag) {
+    CraftTube(0);
+    EXPECT_EQ(Counter(), "") << "one filling needs no count";
+    Engine::GameObject& hand = Part("TutorialHand");
+    EXPECT_TRUE(hand.ActiveSelf()) << "the first cup is shown";
+    EXPECT_EQ(Glow(), 0.0f);
+
+    PointerDriver pointer(*scene);
+    pointer.Down(Cell(0)).MoveTo(Cell(0) + glm::vec2(0, 200), 6).MoveTo(kTable, 10).Wait(12);
+    EXPECT_GT(Glow(), 0.3f) << "the drop target glows while a cup is dragged";
+    pointer.MoveTo(Cell(2), 10).Up().Wait(30);
+    EXPECT_EQ(Glow(), 0.0f) << "and stops with the drag";
+    EXPECT_EQ(arrivals, 0) << "let go over the strip: nothing was placed";
+    EXPECT_TRUE(hand.ActiveSelf());
+
+    const int before = arrivals;
+    TestSupport::Tap(*scene, Cell(2));
+    for (int frame = 0; frame < 60 && arrivals == before; ++frame) StepFrames(1);
+    ASSERT_GT(arrivals, before) << "a tap places the cup";
+    EXPECT_EQ(Data().indexExplosionForm, 2);
+    EXPECT_EQ(Views()[0]->icon->sprite, Fireworks::ItemsDataBase::Instance().fillExplosionForm[2].icon)
+        << "the step's slot shows what was picked";
+    EXPECT_TRUE(Done(*Views()[0]));
+    EXPECT_FALSE(hand.ActiveSelf()) << "learnt with the first cup";
+    EXPECT_EQ(StepTitle(), Filling().stepExplosionNumber.name);
+}
+
 TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings) {
     CraftTube(3, true);  // the first grand tube, bought with the starting money
     ASSERT_EQ(stages->CraftingData->GetAllFillingData().size(), 2u);
@@ -290,6 +419,7 @@ TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings)
         ASSERT_EQ(FrontScreen(), "FillingScreen");
         containers.emplace_back(Filling().CurrentPowderChargeContainer());
         EXPECT_EQ(Views().size(), 4u);
+        EXPECT_EQ(Counter(), pass == 0 ? "Filling 1 of 2" : "Filling 2 of 2");
         EXPECT_FALSE(Shown("ButtonContinue")) << "a new filling starts empty";
         FillAll(pass + 1);
         Tap("ButtonContinue");

@@ -57,6 +57,15 @@ protected:
     void Tap(const std::string& button) {
         EXPECT_TRUE(TestSupport::TapButton(*scene, ButtonOn(button))) << button << " on " << FrontScreen();
     }
+    // Taps the shown button of that name wherever it is: on a window over the screen, say.
+    void TapShown(const std::string& name) {
+        for (auto* button : scene->FindObjectsOfType<Engine::Button>())
+            if (button->GetGameObject().Name() == name && button->GetGameObject().ActiveInHierarchy()) {
+                EXPECT_TRUE(TestSupport::TapButton(*scene, *button)) << name;
+                return;
+            }
+        ADD_FAILURE() << "no " << name << " shown";
+    }
     bool Shown(const std::string& button) const {
         Engine::Button* found = FindButton(button);
         return found && found->GetGameObject().ActiveInHierarchy();

@@ -12,10 +12,14 @@
 #include "content/ContentAssets.h"
 #include "content/GameScene.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
@@ -24,6 +28,7 @@
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
+#include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
 #include "game/menus/ShelfShow.h"
 #include "game/menus/ShelfView.h"
@@ -176,6 +181,7 @@ TEST_F(LaunchSceneTest, AFirstLaunchOffersARewardThatX3TriplesAndMenuPaysAndShel
     FinishCrafting();
     LaunchAndWatch();
     EXPECT_EQ(RewardText(), "100");
+    EXPECT_FALSE(Shown("Encore")) << "a first launch shows its reward instead";
     ASSERT_TRUE(Shown("ButtonAd"));
     EXPECT_EQ(scene->Find("Multiplier")->GetComponent<Engine::Text>()->text, "X3");
     Tap("ButtonAd");
@@ -214,6 +220,7 @@ TEST_F(LaunchSceneTest, RestartPaysStoresAndRelaunchesAsARepeatWithoutReward) {
     LaunchAndWatch();
     EXPECT_FALSE(Shown("Reward"));
     EXPECT_FALSE(Shown("ButtonAd"));
+    EXPECT_TRUE(Shown("Encore")) << "the middle of a repeat's finish is not empty";
     Tap("ButtonMenu");
     Wait();
     EXPECT_EQ(Money(), 300) << "a repeat pays nothing";
@@ -442,6 +449,101 @@ TEST_F(LaunchSceneTest, DamagedRecordsLeaveTheirPlacesEmptyAndTheRestIntact) {
     Wait();
     EXPECT_TRUE(Stored(1));
     EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), 0);
+}
+
+TEST_F(LaunchSceneTest, TheLaunchScreensMenuLeavesMidShowKeepingAFirstFireworkAndPayingNothing) {
+    Wait();
+    FinishCrafting();
+    const int money = Money();
+    Tap("ButtonLaunch");
+    StepSeconds(3.0f);  // the rocket is up and bursting
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_TRUE(Stored(0)) << "a first firework is not lost by leaving its show";
+    StepSeconds(15.0f);
+    EXPECT_EQ(FrontScreen(), "StartScreen") << "the abandoned show never brings up its finish";
+    EXPECT_EQ(Money(), money) << "only a watched show pays";
+
+    // A repeat from the shelf left before its launch stores nothing more.
+    Tap("ButtonStorage");
+    Wait();
+    TapOnShelf(0, "");
+    TapOnShelf(0, "ButtonLaunch");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "LaunchScreen");
+    Tap("ButtonMenu");
+    Wait();
+    EXPECT_EQ(FrontScreen(), "StartScreen");
+    EXPECT_FALSE(Stored(1));
+}
+
+TEST_F(LaunchSceneTest, TheLaunchPadShowsTheFireworkUpCloseBeforeTheCameraPullsBack) {
+    Wait();
+    auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
+    auto* model =
+        assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr).GetComponent<Fireworks::FireworkCraftingData>();
+    model->SetTubeIndex(0, 0);
+    model->SetCapIndex(0, 1);
+    stages->SetCraftingData(model);
+    stages->currentCraftingStep = model->GetStepsCount() - 1;
+    stages->StartNextCraftingStage();
+    const auto* brain = scene->FindFirstObjectOfType<Engine::CameraBrain>();
+    const auto* camera = scene->FindFirstObjectOfType<Engine::Camera>();
+    // The rocket's height on screen, in pixels of the 1920-high screen.
+    const auto rocketPixels = [&] {
+        const Engine::Transform& rocket = scene->Find("LaunchPoint")->GetTransform();
+        const glm::vec3 foot = camera->WorldToScreenPoint(rocket.Position());
+        const glm::vec3 top = camera->WorldToScreenPoint(rocket.Position() + glm::vec3(0.0f, 0.35f, 0.0f));
+        return top.y - foot.y;
+    };
+    StepSeconds(1.4f);
+    ASSERT_NE(brain->ActiveVirtualCamera().Get(), nullptr);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraLaunchPad");
+    EXPECT_GT(rocketPixels(), 300.0f) << "the player's own firework, up close";
+    StepSeconds(1.2f);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->GetGameObject().Name(), "CameraLaunch") << "then the view pulls back";
+    EXPECT_EQ(FrontScreen(), "LaunchScreen");
+    EXPECT_TRUE(Find(UIManager::CurrentScreen()->GetGameObject(), "ButtonLaunch")->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LaunchSceneTest, EachShelfShowsItsBurstsAndASaleLiftsTheFireworkAway) {
+    Store(0, SaveData({0, 1}, {"EF2|EN0|EC1|TC0"}, {0, 0}));
+    Store(1, SaveData({1, 0}, {"EF1|EN0|EC3|TC1", "EF0|EN1|EC0|TC1"}, {1, 1}));
+    Build();
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    const auto& catalogue = Fireworks::ItemsDataBase::Instance();
+    const auto badge = [&](int place) -> Engine::Transform& {
+        return *storage->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetTransform().Find("Badge");
+    };
+    const auto icon = [&](int place, std::size_t burst, const char* part) -> const Engine::Sprite* {
+        Engine::Transform& cell = badge(place).GetChild(burst);
+        Engine::Transform* target = part ? cell.Find(part) : &cell;
+        return target->GetGameObject().GetComponent<Engine::Image>()->sprite;
+    };
+    ASSERT_EQ(badge(0).ChildCount(), 1u);
+    ASSERT_EQ(badge(1).ChildCount(), 2u) << "one burst per filling";
+    EXPECT_EQ(badge(2).ChildCount(), 0u) << "an empty shelf shows nothing";
+    EXPECT_EQ(icon(0, 0, "Form"), catalogue.fillExplosionForm[2].icon);
+    EXPECT_EQ(icon(0, 0, nullptr), catalogue.fillExplosionColor[1].icon);
+    EXPECT_EQ(icon(1, 0, "Form"), catalogue.fillExplosionForm[1].icon);
+    EXPECT_EQ(icon(1, 1, nullptr), catalogue.fillExplosionColor[0].icon);
+
+    TapOnShelf(1, "");
+    Engine::Ref<Engine::Transform> firework(&storage->storagePlaces[1].parent->GetChild(0));
+    const float height = firework->Position().y;
+    Engine::Button& sell = On(storage->storagePlaces[1].shelfView->GetGameObject(), "ButtonSell");
+    ASSERT_TRUE(TestSupport::TapButton(*scene, sell));
+    StepSeconds(0.15f);
+    ASSERT_TRUE(firework) << "the sale is seen";
+    EXPECT_GT(firework->Position().y, height + 0.05f) << "it hops off the shelf";
+    StepSeconds(0.6f);
+    EXPECT_FALSE(firework) << "and is gone";
+    EXPECT_FALSE(Stored(1));
+    EXPECT_EQ(badge(1).ChildCount(), 0u);
+    EXPECT_EQ(badge(0).ChildCount(), 1u);
 }
 
 }  // namespace

@@ -172,9 +172,23 @@ TEST_F(PickingSceneOnDiskTest, AMoneyLockedCellIsBoughtWhenAffordableAndStaysBou
         Engine::ScopedLogCapture capture;
         ASSERT_TRUE(PriceShown(3));  // 150
         TestSupport::Tap(*scene, Cell(3));
+        StepSeconds(0.4f);
+        EXPECT_EQ(money->CurrentValue(), 200) << "a purchase asks first";
+        ASSERT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 1);
+        TapShown("ButtonCancel");
+        StepSeconds(0.4f);
+        EXPECT_EQ(money->CurrentValue(), 200);
+        EXPECT_TRUE(PriceShown(3)) << "not now keeps it locked";
+        TestSupport::Tap(*scene, Cell(3));
+        StepSeconds(0.4f);
+        TapShown("ButtonBuy");
         StepFrames(2);
+        EXPECT_EQ(Tamber::UI::UIManager::GetCountWindowInStack(), 0) << "asked once";
         EXPECT_EQ(money->CurrentValue(), 50);
         EXPECT_FALSE(PriceShown(3));
+        EXPECT_NE(scene->Find("UnlockSpark"), nullptr) << "the unlock celebrates";
+        StepSeconds(1.0f);
+        EXPECT_EQ(scene->Find("UnlockSpark"), nullptr) << "and its sparks clear away";
         const auto& played = capture.Lines();
         EXPECT_NE(std::find(played.begin(), played.end(), "Play Purchase"), played.end());
     }
@@ -214,7 +228,9 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
         if (c.cell > 4) ScrollStrip(700);
         if (c.buyFirst) {
             TestSupport::Tap(*scene, Cell(c.cell));
-            StepFrames(2);
+            StepSeconds(0.4f);
+            if (Tamber::UI::UIManager::GetCountWindowInStack() > 0) TapShown("ButtonBuy");
+            StepSeconds(0.5f);  // the window's dimmer fades away
             ASSERT_FALSE(PriceShown(c.cell));
         }
         DropOnTable(c.cell);
@@ -241,6 +257,8 @@ TEST_F(PickingSceneTest, TheCapStageOffersAUniqueCapAloneAndOtherwiseTheWholeCat
             // Leaving by the menu instead: the table is cleared of tube and cap.
             const Engine::Ref<Engine::Transform> placedCap(&cap);
             Tap("ButtonMenu");
+            StepSeconds(0.5f);
+            TapShown("ButtonLeave");
             Wait();
             ASSERT_EQ(FrontScreen(), "StartScreen");
             StepFrames(2);

@@ -85,6 +85,8 @@ const Expected kExpected[] = {
     {"Purchase", 1, false, 0.4f, 1.5f},
     {"Powder", 1, true, 1.0f, 4.0f},
     {"Stir", 1, false, 0.2f, 0.6f},
+    {"Puff", 1, false, 0.15f, 0.5f},
+    {"Mixed", 1, false, 0.4f, 1.2f},
     {"RocketFly", 1, false, 2.0f, 3.0f},
     {"AmbientMeadow", 2, true, 8.0f, 12.0f},
     {"AmbientHarbour", 2, true, 8.0f, 12.0f},

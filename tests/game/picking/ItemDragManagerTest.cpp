@@ -263,6 +263,56 @@ TEST_F(ItemDragManagerTest, AHiddenScreenIgnoresTheStrip) {
     pointer.Up();
 }
 
+TEST_F(ItemDragManagerTest, TappingAFreeCellPlacesItsItemAndALockedOneOnlyUnlocks) {
+    TestSupport::Tap(*scene, CellPoint(1));
+    StepFrames(2);
+    ASSERT_EQ(spawned.size(), 1u) << "the tapped item's model is loaded";
+    EXPECT_EQ(manager->CurrentItem.Get(), spawned[0].Get());
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_EQ(Plays("Take"), 1);
+    StepSeconds(0.5f);
+    EXPECT_EQ(completions, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Plays("Drop"), 1);
+    EXPECT_TRUE(Near(manager->CurrentItem->Position(), finish->Position() - kCraftLocal));
+    EXPECT_EQ(manager->IndexCurrentItem, 1);
+    EXPECT_TRUE(Selected(1));
+    EXPECT_EQ(manager->IndexDragingItem, -1);
+
+    // A second tap replaces the first choice, as a second drop would.
+    Engine::Ref<Engine::Transform> first(spawned[0]);
+    TestSupport::Tap(*scene, CellPoint(0));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(first) << "the earlier choice shrinks away";
+    EXPECT_EQ(manager->IndexCurrentItem, 0);
+    EXPECT_FALSE(Selected(1));
+
+    TestSupport::Tap(*scene, CellPoint(2));
+    StepSeconds(0.5f);
+    EXPECT_EQ(spawned.size(), 2u) << "a locked cell places nothing";
+    EXPECT_EQ(manager->IndexCurrentItem, 0);
+}
+
+TEST_F(ItemDragManagerTest, ATapWhoseModelArrivesDuringADragIsDropped) {
+    scene->Assets().SetLatencyFrames("Tube", 10);
+    TestSupport::Tap(*scene, CellPoint(0));
+    PointerDriver pointer(*scene);
+    pointer.Down(CellPoint(1)).MoveTo(CellPoint(1) + glm::vec2(0, 100), 2).Wait(12);
+    EXPECT_FALSE(manager->CurrentItem) << "the drag in progress wins";
+    StepFrames(1);
+    for (const auto& model : spawned) EXPECT_FALSE(model);
+    pointer.Up();
+}
+
+TEST_F(ItemDragManagerTest, EveryNewListStartsScrolledToItsBeginning) {
+    PointerDriver pointer(*scene);
+    pointer.Down(CellPoint(3)).MoveTo(CellPoint(3) - glm::vec2(500, 0), 6).Up().Wait(3);
+    ASSERT_LT(content->AnchoredPosition().x, -100.0f);
+    Build(items);
+    EXPECT_EQ(content->AnchoredPosition().x, 0.0f);
+    StepFrames(10);
+    EXPECT_EQ(content->AnchoredPosition().x, 0.0f) << "no inertia carries on from the last list";
+}
+
 // Loads that complete late: after the drag, or after a second load was started.
 class LateLoadTest : public ItemDragManagerTest {
 protected:
