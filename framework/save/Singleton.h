@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeName.h"
@@ -19,10 +18,8 @@ template <class T>
 void FindOrCreate(Engine::Ref<T>& instance, const char* namePrefix) {
     if (instance) return;
     Engine::Scene* scene = Engine::Scene::Active();
-    if (!scene) {
-        Engine::Log::Debug("No active scene to hold " + Engine::DottedTypeName<T>());
-        std::abort();
-    }
+    FW_ABORT_IF(!scene, "Singleton: no active scene to hold " + Engine::DottedTypeName<T>() +
+                            "; make a Scene (or call MakeActive on one) before asking for Instance()");
     instance = scene->FindFirstObjectOfType<T>();
     if (instance) return;
     Engine::GameObject& object = scene->CreateObject();
