@@ -45,7 +45,11 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // The scene that scene singletons live in: the first one constructed, or
-    // the last one made active. nullptr when there is none.
+    // the last one made active. nullptr when there is none. Process-wide on
+    // purpose: Singleton<T>::Instance() is static and needs one scene to look
+    // in. Each scene keeps its own singletons, so a scene made active never
+    // sees another one's. Refused (an error line) while this scene is being
+    // destroyed.
     static Scene* Active();
     void MakeActive();
 

@@ -8,11 +8,7 @@
 namespace Fireworks {
 
 void LaunchScreen::Start() {
-    Engine::Ref<LaunchScreen> self(this);
-    if (buttonLaunch)
-        buttonLaunch->onClick.Add([self] {
-            if (self) self->ButtonLaunch();
-        });
+    if (buttonLaunch) buttonLaunch->onClick.Add(*this, [this] { ButtonLaunch(); });
 }
 
 void LaunchScreen::OnEnable() {

@@ -10,13 +10,8 @@ namespace Fireworks {
 
 void MixingScreen::Start() {
     if (!swipePanel) return;
-    Engine::Ref<MixingScreen> self(this);
-    swipePanel->onSwipeVertical.Add([self](std::int32_t direction) {
-        if (self) self->OnSwipeVertical(direction);
-    });
-    swipePanel->onSwipeHorizontal.Add([self](std::int32_t direction) {
-        if (self) self->OnSwipeHorizontal(direction);
-    });
+    swipePanel->onSwipeVertical.Add(*this, [this](std::int32_t direction) { OnSwipeVertical(direction); });
+    swipePanel->onSwipeHorizontal.Add(*this, [this](std::int32_t direction) { OnSwipeHorizontal(direction); });
 }
 
 void MixingScreen::OnSwipeVertical(std::int32_t _direction) {
