@@ -64,6 +64,12 @@ GameObject& Scene::NewObject(std::string name) {
 }
 
 void Scene::PlaceObject(GameObject& go, Transform* parent) {
+    if (parent && parent->gameObject->scene != this) {
+        // The object is made all the same (the caller holds it): at the root, where it cannot dangle.
+        Log::Error("CreateObject: the parent \"" + parent->gameObject->Name() + "\" of \"" + go.Name() +
+                   "\" is of another scene; made at the root. Create it through the parent's scene");
+        parent = nullptr;
+    }
     go.transform->parent = parent;
     (parent ? parent->children : roots).push_back(go.transform);
     if (batchDepth > 0) {

@@ -54,7 +54,8 @@ public:
     void MakeActive();
 
     // A new object, active, at the root or under parent (keeping a local pose
-    // of identity). TransformType picks the kind of transform it carries
+    // of identity). A parent of another scene is refused with an error line and
+    // the object made at the root. TransformType picks the kind of transform it carries
     // (UI objects use RectTransform).
     template <class TransformType = Transform>
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr) {

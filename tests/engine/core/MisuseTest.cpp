@@ -64,6 +64,18 @@ TEST_F(Misuse, SetParentRefusesAnotherScenesParentAndCyclesLeavingTheParentAsItW
     EXPECT_EQ(foreign.GetTransform().ChildCount(), 0u);
 }
 
+TEST_F(Misuse, AnObjectMadeUnderAnotherScenesParentIsMadeAtTheRoot) {
+    GameObject& foreign = other.CreateObject("Foreign");
+    ScopedLogCapture log;
+
+    GameObject& made = scene->CreateObject("Made", &foreign.GetTransform());
+
+    EXPECT_TRUE(log.Contains("error: CreateObject: the parent \"Foreign\" of \"Made\" is of another scene"));
+    EXPECT_EQ(made.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(foreign.GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(scene->Find("Made"), &made);
+}
+
 TEST_F(Misuse, TickFromInsideAFrameIsRefusedAndTheOuterFrameGoesOn) {
     struct Nested : Component {
         int updates = 0;
