@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Engine::Log::SetSink(
-        [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
+    Engine::Log::SetConsoleSink();
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;

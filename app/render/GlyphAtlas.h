@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Rect.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 
 namespace App {
 

@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 
 namespace Engine {
 

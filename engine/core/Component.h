@@ -12,9 +12,12 @@ class Scene;
 class Routine;
 class RoutineHandle;
 
-// A piece of behaviour on a GameObject. Override any lifecycle hook:
-// - Awake: once, when the object is first active in the hierarchy (for a
-//   spawned tree, after the whole tree exists);
+// A piece of behaviour on a GameObject. This header owns the lifecycle
+// contract; override any hook:
+// - Awake: once, the first time the component's object is active in the
+//   hierarchy: inside AddComponent when the object already is, else when it
+//   becomes so (for a spawned tree, after the whole tree exists). A component
+//   of an object that is never activated never wakes, and gets no OnDestroy;
 // - OnEnable / OnDisable: each time the component becomes active and enabled,
 //   or stops being so;
 // - Start: once, before the first Update, in the first frame the component is
@@ -35,9 +38,8 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
 
-    // Starts a routine owned by this component: it takes its first step in the
-    // next frame and ends when it finishes, when StopRoutine names it, or when
-    // the object is deactivated or destroyed.
+    // Starts a routine owned by this component; when its body runs and when it
+    // ends are stated in RoutineScheduler.h, which owns that contract.
     RoutineHandle StartRoutine(Routine&& routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();

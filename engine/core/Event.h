@@ -5,6 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
 namespace Engine {
 
 // Identifies one subscription of an Event; 0 is never a valid token.
@@ -14,6 +17,9 @@ using EventToken = std::uint64_t;
 // Invoke calls exactly the subscribers present when it starts: one added during
 // the call waits for the next Invoke, one removed during the call still runs in
 // it. Invoking an event with no subscribers costs a size check.
+// A subscriber added with an owner (a component or game object) ends with it:
+// once the owner is destroyed the handler never runs again and is dropped, so
+// it may capture the owner's `this` without a Ref of its own.
 template <class... Args>
 class Event {
 public:
@@ -26,8 +32,18 @@ public:
     // Adds a subscriber; the returned token removes exactly this one.
     EventToken Add(Handler handler) {
         if (!handler) return 0;
+        DropDeadOwners();
         EventToken token = ++lastToken;
-        entries.push_back(Entry{token, invocations, kNever, std::move(handler)});
+        entries.push_back(Entry{token, invocations, kNever, std::move(handler), {}, false});
+        return token;
+    }
+    // Adds a subscriber that is removed when owner is destroyed (at the end of
+    // the frame its destruction was asked in). The token still removes it sooner.
+    EventToken Add(const Object& owner, Handler handler) {
+        if (!handler) return 0;
+        DropDeadOwners();
+        EventToken token = ++lastToken;
+        entries.push_back(Entry{token, invocations, kNever, std::move(handler), Ref<const Object>(&owner), true});
         return token;
     }
 
@@ -61,13 +77,23 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Entry& entry = entries[i];
             if (entry.addedAt >= self || entry.removedAt < self) continue;
+            if (entry.owned && !entry.owner) {
+                MarkRemoved(entry);
+                continue;
+            }
             entry.handler(args...);
         }
         --depth;
         Compact();
     }
 
-    std::size_t Count() const { return entries.size() - removedCount; }
+    // Subscribers that would run; those of destroyed owners do not count.
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const auto& entry : entries)
+            if (entry.removedAt == kNever && (!entry.owned || entry.owner)) ++count;
+        return count;
+    }
     bool Empty() const { return Count() == 0; }
 
 private:
@@ -78,7 +104,20 @@ private:
         std::uint64_t addedAt;    // invocations started before it was added
         std::uint64_t removedAt;  // invocations started before it was removed
         Handler handler;
+        Ref<const Object> owner;
+        bool owned;
     };
+
+    void MarkRemoved(Entry& entry) {
+        entry.removedAt = invocations;
+        ++removedCount;
+    }
+    // Keeps the list from growing with the handlers of owners long gone.
+    void DropDeadOwners() {
+        for (auto& entry : entries)
+            if (entry.owned && entry.removedAt == kNever && !entry.owner) MarkRemoved(entry);
+        Compact();
+    }
 
     void Compact() {
         if (depth > 0 || removedCount == 0) return;

@@ -1,13 +1,19 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 
 namespace Engine {
+
+namespace detail {
+// Logs which Ref was dereferenced while empty, then aborts.
+[[noreturn]] void AbortEmptyRef(std::string_view typeName);
+}  // namespace detail
 
 // A weak reference to a game object or component. It reads as empty once its
 // target has been destroyed (at the end of the frame the destruction was asked
@@ -46,9 +52,14 @@ public:
     // The target, or nullptr once it is destroyed (or if none was set).
     T* Get() const { return token && token->alive ? ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
+    // The target. An empty Ref has none to give: in every build this logs
+    // "error: Ref<T> dereferenced while empty ..." and aborts. Test the Ref, or
+    // use Get(), where the target may be gone.
     T* operator->() const {
-        assert(Get() && "Ref used after its target was destroyed; test it first");
-        return Get();
+        T* target = Get();
+        if (!target) [[unlikely]]
+            detail::AbortEmptyRef(TypeName<T>());
+        return target;
     }
     T& operator*() const { return *operator->(); }
 

@@ -1,9 +1,11 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <cassert>
+#include <string>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Check.h"
+#include "engine/core/Log.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -26,13 +28,18 @@ Scene::Scene(std::uint64_t randomSeed)
 Scene::~Scene() {
     tearingDown = true;
     // Hooks run while tearing down may create objects; keep going until none is left.
-    for (int pass = 0; pass < 16 && !objects.empty(); ++pass) {
+    int pass = 0;
+    for (; pass < kTeardownPasses && !objects.empty(); ++pass) {
         std::vector<Ref<GameObject>> doomed;
         for (auto* root : roots) doomed.emplace_back(root->GetGameObject());
         // Last root first: each one then leaves from the end of the list.
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             if (auto* go = it->Get()) DestroyObjectNow(*go);
     }
+    if (!objects.empty())
+        Log::Error("Scene teardown: hooks kept creating objects for " + std::to_string(pass) + " passes; " +
+                   std::to_string(objects.size()) +
+                   " objects are freed without OnDestroy. Create nothing in OnDestroy or OnDisable of a dying scene");
     events.reset();
     assets.reset();
     services.clear();
@@ -43,7 +50,10 @@ Scene::~Scene() {
 }
 
 Scene* Scene::Active() { return activeScene; }
-void Scene::MakeActive() { activeScene = this; }
+void Scene::MakeActive() {
+    FW_FAIL_IF(tearingDown, "Scene::MakeActive: this scene is being destroyed; make another one active");
+    activeScene = this;
+}
 
 GameObject& Scene::NewObject(std::string name) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
@@ -54,6 +64,12 @@ GameObject& Scene::NewObject(std::string name) {
 }
 
 void Scene::PlaceObject(GameObject& go, Transform* parent) {
+    if (parent && parent->gameObject->scene != this) {
+        // The object is made all the same (the caller holds it): at the root, where it cannot dangle.
+        Log::Error("CreateObject: the parent \"" + parent->gameObject->Name() + "\" of \"" + go.Name() +
+                   "\" is of another scene; made at the root. Create it through the parent's scene");
+        parent = nullptr;
+    }
     go.transform->parent = parent;
     (parent ? parent->children : roots).push_back(go.transform);
     if (batchDepth > 0) {
@@ -65,16 +81,20 @@ void Scene::PlaceObject(GameObject& go, Transform* parent) {
 }
 
 void Scene::Destroy(GameObject& object) {
+    FW_FAIL_IF(object.scene != this, "Scene::Destroy: \"" + object.Name() +
+                                         "\" belongs to another scene; destroy it through object.GetScene()");
     if (object.destroyQueued) return;
     object.destroyQueued = true;
     destroyObjects.emplace_back(object);
 }
 
 void Scene::Destroy(Component& component) {
-    if (&component == component.gameObject->transform) {
-        assert(false && "a Transform goes with its object: destroy the GameObject");
-        return;
-    }
+    FW_FAIL_IF(component.gameObject->scene != this,
+               "Scene::Destroy: a component of \"" + component.gameObject->Name() +
+                   "\" belongs to another scene; destroy it through component.GetScene()");
+    FW_FAIL_IF(&component == component.gameObject->transform, "Scene::Destroy: the Transform of \"" +
+                                                                  component.gameObject->Name() +
+                                                                  "\" goes with its object; destroy the GameObject");
     if (component.destroyQueued) return;
     component.destroyQueued = true;
     destroyComponents.emplace_back(component);
@@ -121,6 +141,15 @@ PreferenceStore& Scene::Preferences() {
 }
 
 void Scene::Tick(float deltaTime, float unscaledDeltaTime) {
+    FW_FAIL_IF(ticking, "Scene::Tick: called from inside a frame of the same scene (frame " +
+                            std::to_string(time.frameCount) +
+                            "); the frame goes on, leave stepping to the caller of the outer Tick");
+    FW_FAIL_IF(tearingDown, "Scene::Tick: this scene is being destroyed; a hook run by its teardown cannot step it");
+    ticking = true;
+    struct EndFrame {
+        bool& flag;
+        ~EndFrame() { flag = false; }
+    } endFrame{ticking};
     ++time.frameCount;
     time.deltaTime = deltaTime;
     time.unscaledDeltaTime = unscaledDeltaTime;

@@ -45,12 +45,17 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // The scene that scene singletons live in: the first one constructed, or
-    // the last one made active. nullptr when there is none.
+    // the last one made active. nullptr when there is none. Process-wide on
+    // purpose: Singleton<T>::Instance() is static and needs one scene to look
+    // in. Each scene keeps its own singletons, so a scene made active never
+    // sees another one's. Refused (an error line) while this scene is being
+    // destroyed.
     static Scene* Active();
     void MakeActive();
 
     // A new object, active, at the root or under parent (keeping a local pose
-    // of identity). TransformType picks the kind of transform it carries
+    // of identity). A parent of another scene is refused with an error line and
+    // the object made at the root. TransformType picks the kind of transform it carries
     // (UI objects use RectTransform).
     template <class TransformType = Transform>
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr) {
@@ -62,6 +67,8 @@ public:
     }
     // Destruction takes effect at the end of the current frame; the object (with
     // its subtree) or component can be used until then. Asking twice is harmless.
+    // Refused with an error line, and nothing destroyed: an object or component
+    // of another scene; a Transform (it goes with its object).
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     // Destroys every root object not marked KeepAlive, at once (a scene load).
@@ -85,7 +92,9 @@ public:
     // The first active object with this name, depth first; nullptr when none.
     GameObject* Find(std::string_view name) const;
 
-    // One frame with the given game and real deltas (seconds).
+    // One frame with the given game and real deltas (seconds). Refused with an
+    // error line, the call doing nothing: from inside a frame of this scene (a
+    // hook that ticks its own scene), and while the scene is being destroyed.
     void Tick(float deltaTime, float unscaledDeltaTime);
     // One frame of real time unscaledDeltaTime; game time advances by it times the time scale.
     void Tick(float unscaledDeltaTime) { Tick(unscaledDeltaTime * time.timeScale, unscaledDeltaTime); }
@@ -182,6 +191,8 @@ private:
     PreferenceStore* preferences = nullptr;
     std::unique_ptr<MemoryPreferenceStore> fallbackPreferences;
     bool tearingDown = false;
+    bool ticking = false;
+    static constexpr int kTeardownPasses = 16;
 };
 
 }  // namespace Engine

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -63,7 +65,12 @@ std::vector<Transform*>& Transform::Siblings() const { return parent ? parent->c
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parent) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;
+    FW_FAIL_IF(newParent && &newParent->GetScene() != &GetScene(),
+               "Transform::SetParent: \"" + newParent->GetGameObject().Name() + "\" is of another scene than \"" +
+                   GetGameObject().Name() + "\"; an object stays in the scene that made it");
+    FW_FAIL_IF(newParent && newParent->IsChildOf(*this),
+               "Transform::SetParent: \"" + newParent->GetGameObject().Name() + "\" is \"" + GetGameObject().Name() +
+                   "\" or under it, which would make a cycle; the parent stays as it was");
     glm::vec3 worldPos{};
     glm::quat worldRot{};
     glm::vec3 worldScale{};
@@ -83,6 +90,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     }
     GetGameObject().RefreshActive();
+}
+
+void Transform::AbortBadChild(std::size_t index) const {
+    detail::ReportAbort("GetChild", "index >= ChildCount()",
+                        "Transform::GetChild: index " + std::to_string(index) + " on \"" + GetGameObject().Name() +
+                            "\" with " + std::to_string(children.size()) + " children; test ChildCount() first",
+                        __FILE__, __LINE__);
 }
 
 std::size_t Transform::SiblingIndex() const {

@@ -50,10 +50,16 @@ public:
     Transform* Parent() const { return parent; }
     // Moves this transform under newParent (nullptr: the scene root), as its
     // last child. keepWorldPose keeps the world pose; otherwise the local pose
-    // is kept. Reparenting under its own subtree is refused.
+    // is kept. Refused with an error line, the parent unchanged: a parent of
+    // another scene, and this transform itself or one under it (a cycle).
     void SetParent(Transform* newParent, bool keepWorldPose = true);
     std::size_t ChildCount() const { return children.size(); }
-    Transform& GetChild(std::size_t index) const { return *children[index]; }
+    // Aborts, saying why, when index is not below ChildCount().
+    Transform& GetChild(std::size_t index) const {
+        if (index >= children.size()) [[unlikely]]
+            AbortBadChild(index);
+        return *children[index];
+    }
     // Position among its siblings (or among the scene's roots).
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
@@ -67,6 +73,7 @@ public:
 private:
     friend class Scene;
     std::vector<Transform*>& Siblings() const;
+    [[noreturn]] void AbortBadChild(std::size_t index) const;
 
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/camera/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace Engine {

@@ -10,8 +10,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Rect.h"
+#include "engine/render/Font.h"
 #include "engine/render/Paint.h"
-#include "engine/ui/Font.h"
 
 namespace Engine {
 

@@ -32,7 +32,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     if (!owner.GetGameObject().ActiveInHierarchy()) {
-        Log::Debug("Routine not started: object \"" + owner.GetGameObject().Name() + "\" is inactive");
+        Log::Warning("Routine not started: object \"" + owner.GetGameObject().Name() + "\" is inactive");
         handle.destroy();
         return {};
     }

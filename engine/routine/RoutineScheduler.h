@@ -10,10 +10,16 @@ namespace Engine {
 class Scene;
 class Component;
 
-// Runs the routines of one scene in its routine phase. A routine's body runs
-// at once up to its first wait when started; afterwards it resumes at most
-// once per frame, in start order, and never in the frame in which it began
-// waiting.
+// Runs the routines of one scene in its routine phase. This header owns the
+// routine contract:
+// - a routine's body runs at once, inside Start, up to its first wait;
+// - afterwards it resumes at most once per frame, in start order, and never
+//   in the frame in which it began waiting;
+// - it ends when its body returns, when Stop names it, or when its owner's
+//   object is deactivated or destroyed (the owner's component disabled does
+//   not stop it);
+// - started on a component whose object is inactive, it is refused: the body
+//   never runs, the handle is empty and a warning line says why.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(Scene& owner);
@@ -21,8 +27,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Starts a routine owned by `owner`. Refused (empty handle, one log line)
-    // when the owner's object is inactive, since it would be stopped at once.
+    // Starts a routine owned by `owner`. Refused (empty handle, one warning
+    // line) when the owner's object is inactive, since it would be stopped at once.
     RoutineHandle Start(Component& owner, Routine&& routine);
     // Stops one routine; unknown or finished handles are ignored.
     void Stop(const RoutineHandle& handle);

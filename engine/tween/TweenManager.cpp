@@ -721,7 +721,7 @@ TweenManager::Hot* TweenManager::EditableSequence(const TweenId& id, std::uint32
     Hot* h = Resolve(id, slot);
     if (!h || h->kind != TweenKind::SEQUENCE) return nullptr;
     if (h->flags & Flag::STARTED) {
-        Log::Debug("Tweens: a sequence cannot change once it has started");
+        Log::Warning("Tweens: a sequence cannot change once it has started");
         return nullptr;
     }
     return h;
@@ -731,11 +731,11 @@ bool TweenManager::PlaceInSequence(std::uint32_t seq, Place place, double at, co
     std::uint32_t child = 0;
     Hot* ch = Find(tween.id) == this ? Resolve(tween.id, child) : nullptr;
     if (!ch || ch->state != SlotState::PENDING || (ch->flags & Flag::STARTED) || ch->kind == TweenKind::SEQUENCE) {
-        Log::Debug("Tweens: only a tween of this scene that has not started can join a sequence");
+        Log::Warning("Tweens: only a tween of this scene that has not started can join a sequence");
         return false;
     }
     Cold& cc = cold[child];
-    if (cc.loops < 0) Log::Debug("Tweens: a tween looping for ever plays once inside a sequence");
+    if (cc.loops < 0) Log::Warning("Tweens: a tween looping for ever plays once inside a sequence");
     Extras& x = extras[seq];
     detail::SequenceItem item;
     item.start = place == Place::APPEND ? x.length : (place == Place::JOIN ? x.lastStart : std::max(0.0, at));
@@ -941,11 +941,11 @@ void SetLoops(const TweenId& id, int loops, LoopType type) {
     TweenHot* h = TweenManager::Lookup(id, m, slot);
     if (!h) return;
     if (h->state == SlotState::NESTED) {
-        Log::Debug("Tweens: loops of a tween in a sequence are fixed when it is placed");
+        Log::Warning("Tweens: loops of a tween in a sequence are fixed when it is placed");
         return;
     }
     if (type == LoopType::YOYO && h->kind == TweenKind::SEQUENCE) {
-        Log::Debug("Tweens: sequences loop by restarting only");
+        Log::Warning("Tweens: sequences loop by restarting only");
         type = LoopType::RESTART;
     }
     TweenCold& c = m->cold[slot];
@@ -959,7 +959,7 @@ void SetDelay(const TweenId& id, float seconds) {
     TweenHot* h = TweenManager::Lookup(id, m, slot);
     if (!h) return;
     if (h->state == SlotState::NESTED || (h->flags & Flag::STARTED) || m->cold[slot].delayElapsed > 0.0) {
-        Log::Debug("Tweens: a delay can only be set before the tween is placed or starts");
+        Log::Warning("Tweens: a delay can only be set before the tween is placed or starts");
         return;
     }
     m->cold[slot].delay = seconds > 0.0f ? seconds : 0.0f;
@@ -1017,7 +1017,7 @@ void Kill(const TweenId& id, bool complete) {
     TweenHot* h = TweenManager::Lookup(id, m, slot);
     if (!h) return;
     if (h->state == SlotState::NESTED) {
-        Log::Debug("Tweens: a tween in a sequence ends with its sequence");
+        Log::Warning("Tweens: a tween in a sequence ends with its sequence");
         return;
     }
     m->KillSlot(slot, complete);

@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Rect.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "framework/save/Singleton.h"
 

@@ -5,16 +5,12 @@
 namespace Tamber::UI {
 
 void UIActionHandler::Awake() {
-    // The subscriptions outlive this component when no UI manager is left to
-    // remove them (OnDestroy); through the Ref they then call nothing.
-    const Engine::Ref<UIActionHandler> self(this);
-    moneySubscription = UIManager::OnChangeViewMoney.Add([self](const UIManager::ElementState& _state) {
-        if (UIActionHandler* handler = self.Get()) handler->ChangeViewMoney(_state);
-    });
-    customSubscription =
-        UIManager::OnChangeViewCustomElements.Add([self](const std::vector<UIManager::CustomElement>& _elements) {
-            if (UIActionHandler* handler = self.Get()) handler->ChangeCustomElement(_elements);
-        });
+    // Tied to this component: the subscriptions end with it even when no UI
+    // manager is left to remove them in OnDestroy.
+    moneySubscription = UIManager::OnChangeViewMoney.Add(
+        *this, [this](const UIManager::ElementState& _state) { ChangeViewMoney(_state); });
+    customSubscription = UIManager::OnChangeViewCustomElements.Add(
+        *this, [this](const std::vector<UIManager::CustomElement>& _elements) { ChangeCustomElement(_elements); });
 }
 
 void UIActionHandler::OnDestroy() {

@@ -25,7 +25,7 @@ void UIManager::Start() {
             auto* button = background->GetComponent<Engine::Button>();
             if (!button) button = &background->AddComponent<Engine::Button>();
             button->SetTransition(Engine::Button::EnTransition::NONE);
-            button->onClick.Add([] { HideWindow(); });
+            button->onClick.Add(*this, [] { HideWindow(); });
         }
     }
     if (showMainScreenOnStart) BackToMainScreen({});

@@ -100,6 +100,9 @@ public:
     Engine::Ref<UIDefaultAnimation> defaultAnimation;
 
     // Class-wide view-change events, cleared when a UI manager is destroyed.
+    // Global on purpose: a process runs one game scene with one UI manager,
+    // and the game addresses them through the class. Subscribe with an owner
+    // (Add(*this, ...)) so that a subscriber of a scene that is gone never runs.
     inline static Engine::Event<const ElementState&> OnChangeViewMoney;
     inline static Engine::Event<const std::vector<CustomElement>&> OnChangeViewCustomElements;
     inline static Engine::Event<UIViewData&> OnChangeView;  // nothing in the game subscribes

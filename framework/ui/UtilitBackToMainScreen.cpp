@@ -8,7 +8,7 @@ namespace Tamber::UI {
 void UtilitBackToMainScreen::Start() {
     if (!buttonBackToMainScreen) return;
     Engine::Ref<UtilitBackToMainScreen> self(this);
-    buttonBackToMainScreen->onClick.Add([self] {
+    buttonBackToMainScreen->onClick.Add(*this, [self] {
         Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON_BACK);
         UIManager::BackToMainScreen([self] {
             if (self) self->onComplete.Invoke();

@@ -7,10 +7,9 @@ namespace Tamber::UI {
 
 void UtilitCloseWindow::Start() {
     if (!buttonCloseWindow) return;
-    Engine::Ref<UtilitCloseWindow> self(this);
-    buttonCloseWindow->onClick.Add([self] {
+    buttonCloseWindow->onClick.Add(*this, [this] {
         Tamber::Audio::AudioManager::PlayDefault(Tamber::Audio::AudioManager::TAP_BUTTON_BACK);
-        if (self) self->onComplete.Invoke();
+        onComplete.Invoke();
         UIManager::HideWindow();
     });
 }

@@ -11,15 +11,8 @@ namespace Fireworks {
 using Tamber::Audio::AudioManager;
 
 void AreaScreen::Start() {
-    Engine::Ref<AreaScreen> self(this);
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
-    if (buttonStorage)
-        buttonStorage->onClick.Add([self] {
-            if (self) self->ButtonStorage();
-        });
+    if (buttonMenu) buttonMenu->onClick.Add(*this, [this] { ButtonMenu(); });
+    if (buttonStorage) buttonStorage->onClick.Add(*this, [this] { ButtonStorage(); });
     if (!stageAreaScreen) return;
     // The entry of what is loaded: a stored index that names no entry shows area 0.
     const int current = stageAreaScreen->GetShownAreaIndex();

@@ -8,11 +8,7 @@
 namespace Fireworks {
 
 void NotPlaceWindow::Start() {
-    Engine::Ref<NotPlaceWindow> self(this);
-    if (buttonStorage)
-        buttonStorage->onClick.Add([self] {
-            if (self) self->ButtonStorage();
-        });
+    if (buttonStorage) buttonStorage->onClick.Add(*this, [this] { ButtonStorage(); });
 }
 
 void NotPlaceWindow::ButtonStorage() {

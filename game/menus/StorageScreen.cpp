@@ -10,15 +10,8 @@ namespace Fireworks {
 using Tamber::Audio::AudioManager;
 
 void StorageScreen::Start() {
-    Engine::Ref<StorageScreen> self(this);
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
-    if (buttonArea)
-        buttonArea->onClick.Add([self] {
-            if (self) self->ButtonArea();
-        });
+    if (buttonMenu) buttonMenu->onClick.Add(*this, [this] { ButtonMenu(); });
+    if (buttonArea) buttonArea->onClick.Add(*this, [this] { ButtonArea(); });
 }
 
 void StorageScreen::ButtonMenu() {

@@ -5,6 +5,8 @@
 
 namespace Fireworks {
 
+void ItemFinishTrigger::Init(ItemDragManager* _dragManager) { dragManager = _dragManager; }
+
 void ItemFinishTrigger::OnPointerEnter(Engine::PointerEventData& data) {
     if (data.clickCount != 0 && dragManager) dragManager->EnterInTrigger();
 }

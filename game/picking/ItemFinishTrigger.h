@@ -16,7 +16,7 @@ class ItemFinishTrigger : public Engine::Component,
 public:
     Engine::Ref<ItemDragManager> dragManager;
 
-    void Init(ItemDragManager* _dragManager) { dragManager = _dragManager; }
+    void Init(ItemDragManager* _dragManager);
 
     // Only a held pointer counts: a bare hover (click count 0) is no drop.
     void OnPointerEnter(Engine::PointerEventData& data) override;

@@ -11,15 +11,8 @@
 namespace Fireworks {
 
 void LaunchScreen::Start() {
-    Engine::Ref<LaunchScreen> self(this);
-    if (buttonLaunch)
-        buttonLaunch->onClick.Add([self] {
-            if (self) self->ButtonLaunch();
-        });
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
+    if (buttonLaunch) buttonLaunch->onClick.Add(*this, [this] { ButtonLaunch(); });
+    if (buttonMenu) buttonMenu->onClick.Add(*this, [this] { ButtonMenu(); });
 }
 
 void LaunchScreen::OnEnable() {

@@ -14,18 +14,10 @@
 namespace Fireworks {
 
 void MixingScreen::Start() {
-    Engine::Ref<MixingScreen> self(this);
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
+    if (buttonMenu) buttonMenu->onClick.Add(*this, [this] { ButtonMenu(); });
     if (!swipePanel) return;
-    swipePanel->onSwipeVertical.Add([self](std::int32_t direction) {
-        if (self) self->OnSwipeVertical(direction);
-    });
-    swipePanel->onSwipeHorizontal.Add([self](std::int32_t direction) {
-        if (self) self->OnSwipeHorizontal(direction);
-    });
+    swipePanel->onSwipeVertical.Add(*this, [this](std::int32_t direction) { OnSwipeVertical(direction); });
+    swipePanel->onSwipeHorizontal.Add(*this, [this](std::int32_t direction) { OnSwipeHorizontal(direction); });
 }
 
 void MixingScreen::OnSwipeVertical(std::int32_t _direction) {

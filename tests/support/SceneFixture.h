@@ -6,21 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "tests/support/TempDir.h"
 
 namespace TestSupport {
-
-// A unique empty folder under the build tree's test area, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
 
 // A fresh scene per test, stepped with a fixed frame time.
 class SceneFixture : public ::testing::Test {

@@ -89,3 +89,37 @@ TEST_F(RefTest, RefOutlivingItsSceneReadsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwnedSubscription : public TestSupport::SceneFixture {};
+
+TEST_F(OwnedSubscription, EndsWhenItsOwnerIsDestroyedAndIsDroppedFromTheList) {
+    struct Listener : Engine::Component {
+        int heard = 0;
+    };
+    Engine::Event<int> event;
+    auto& listener = Create("Listener").AddComponent<Listener>();
+    Engine::GameObject& holder = Create("Holder");
+    int heardByObject = 0;
+    event.Add(listener, [&listener](int v) { listener.heard += v; });  // captures the owner itself
+    const auto token = event.Add(holder, [&](int v) { heardByObject += v; });
+    int unowned = 0;
+    event.Add([&](int v) { unowned += v; });
+
+    event.Invoke(1);
+    scene->Destroy(listener.GetGameObject());
+    event.Invoke(2);  // destruction takes effect at the end of the frame
+    EXPECT_EQ(event.Count(), 3u);
+    StepFrames(1);
+    EXPECT_EQ(event.Count(), 2u);
+    event.Invoke(4);
+    event.Remove(token);  // the token still ends an owned subscription sooner
+    event.Invoke(8);
+
+    EXPECT_EQ(heardByObject, 7);
+    EXPECT_EQ(unowned, 15);
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace Engine {
 namespace {
 
@@ -38,28 +40,7 @@ private:
     std::optional<std::string> previous;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        const char* root = std::getenv("FW_TEST_TMP");
-        const std::string base = root && *root ? root : "/tmp";
-        std::error_code ignored;
-        std::filesystem::create_directories(base, ignored);
-        std::string pattern = base + "/datadir-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
+using TestSupport::TempDir;
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};

@@ -27,37 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace Engine {
 namespace {
 
 using Kind = PreferenceStore::Kind;
 
-// A private folder under FW_TEST_TMP (or /tmp), removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        const char* root = std::getenv("FW_TEST_TMP");
-        const std::string base = root && *root ? root : "/tmp";
-        std::error_code ignored;
-        std::filesystem::create_directories(base, ignored);
-        std::string pattern = base + "/prefs-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        if (path.empty()) return;
-        chmod(path.c_str(), 0700);
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
+using TestSupport::TempDir;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

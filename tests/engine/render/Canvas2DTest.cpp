@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/Canvas2D.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 
 namespace {
 

@@ -78,3 +78,26 @@ TEST_F(SingletonTest, CreatedSaveManagerRegistersThroughItsOwnAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingletonTest, EachSceneHasItsOwnInstances) {
+    ItemsDataBase& first = ItemsDataBase::Instance();
+    Engine::Scene second(kSeed);
+    second.MakeActive();
+    EXPECT_FALSE(ItemsDataBase::HasInstance()) << "the first scene's instance is not this scene's";
+    ItemsDataBase& own = ItemsDataBase::Instance();
+    EXPECT_NE(&own, &first);
+    EXPECT_EQ(&own.GetScene(), &second);
+    scene->MakeActive();
+    EXPECT_EQ(&ItemsDataBase::Instance(), &first);
+}
+
+TEST(SingletonDeathTest, WithoutASceneItAbortsSayingSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(Engine::Scene::Active(), nullptr);
+    EXPECT_DEATH(Fireworks::ItemsDataBase::Instance(),
+                 "error: .*Singleton: no active scene to hold Fireworks::ItemsDataBase; make a Scene");
+}
+
+}  // namespace

@@ -72,15 +72,15 @@ protected:
     }
 };
 
-TEST_F(UIActionHandlerAlone, WithoutAManagerItLeavesItsSubscriptionsAndCreatesNothing) {
+TEST_F(UIActionHandlerAlone, WithoutAManagerItsSubscriptionsEndWithItAndNothingIsCreated) {
     auto& follower = Create("Follower").AddComponent<Follower>();
     EXPECT_EQ(UIManager::OnChangeViewMoney.Count(), 1u);
     scene->Destroy(follower.GetGameObject());
     StepFrames(1);
     EXPECT_EQ(scene->ObjectCount(), 0u) << "no UI manager was found or made";
     EXPECT_FALSE(UIManager::HasInstance());
-    EXPECT_EQ(UIManager::OnChangeViewMoney.Count(), 1u) << "nothing removed the subscription";
-    UIManager::OnChangeViewMoney.Invoke(UIManager::ElementState());  // and it calls nothing now
+    EXPECT_EQ(UIManager::OnChangeViewMoney.Count(), 0u) << "the subscriptions end with their owner";
+    UIManager::OnChangeViewMoney.Invoke(UIManager::ElementState());  // and they call nothing now
     UIManager::OnChangeViewCustomElements.Invoke({});
 }
 

@@ -61,8 +61,12 @@ TEST_F(ExplosionSetterTest, SetsOnlyTheColoursTheFillingChoseAndTheStarsWearThem
 
 TEST_F(ExplosionSetterTest, WithoutAParticleEffectNothingHappens) {
     auto& setter = Create("Empty").AddComponent<ExplosionSetter>();
-    setter.SetData(Fireworks::FillingData{});
-    SUCCEED();
+    Fireworks::FillingData chosen;
+    chosen.useExplosionColor = chosen.useTrailColor = true;
+    setter.SetData(chosen);
+    StepFrames(1);
+    EXPECT_FALSE(setter.particle) << "it finds no effect of its own accord";
+    EXPECT_EQ(setter.GetGameObject().GetComponent<Engine::ParticleSystem>(), nullptr) << "nor makes one";
 }
 
 }  // namespace
