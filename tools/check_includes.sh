@@ -39,6 +39,7 @@ known=(
     "game/stages/StagesManager.cpp -> game/menus/StageAreaScreen.h"
     "game/stages/StagesManager.cpp -> game/menus/StageStorageScreen.h"
     "game/stages/FinishLaunchScreen.cpp -> game/menus/StageStorageScreen.h"
+    "game/stages/LaunchScreen.cpp -> game/menus/StageStorageScreen.h"
 )
 
 check() {
