@@ -286,7 +286,11 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Gl::BindVertexArray(0);
     r.textures.EndFrame();
     r.meshes.EndFrame();
+#ifndef __EMSCRIPTEN__
+    // The browser paces frames itself, and WebGL's fence wait takes a 64-bit timeout that a GL entry
+    // point fetched by address cannot be called with there (a signature mismatch): no fences.
     r.frameFences[1] = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool Renderer::SceneTarget(int width, int height) {

@@ -88,8 +88,11 @@ try {
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     if (size[0] !== 720 || size[1] !== 1280) fail(`canvas is ${size}, not 720x1280 (CSS size x devicePixelRatio)`);
     if (process.env.FW_BROWSER_SHOTS) await page.screenshot({path: path.join(process.env.FW_BROWSER_SHOTS, 'start.png')});
-    // Browsers hold sound until a gesture: nothing has played yet.
-    if (start.audioPlayed > 0) fail(`sound played before any touch (${start.audioPlayed} frames)`);
+    // Browsers hold sound until a gesture: nothing has played yet, unless this browser already counts
+    // the page as used (headless Chromium under automation may), when it may start at once.
+    const activated = await page.evaluate(() => !!(navigator.userActivation && navigator.userActivation.hasBeenActive));
+    if (!activated && start.audioPlayed > 0) fail(`sound played before any touch (${start.audioPlayed} frames)`);
+    if (activated) say('the browser counts the page as used before any touch: sound may start at once');
     await page.touchscreen.tap(start.buttons.ButtonStart[0], start.buttons.ButtonStart[1]);
     await waitFor('the tube stage', (s) => s.stage === 'StageSelectTube', 60);
     // The first touch let the audio context run: the worklet plays what the game sends.
@@ -117,10 +120,16 @@ try {
     page = await openPhone(180, 320, 1);
     await page.goto(base + '?autoplay&seed=3&steps=12');
     const launched = await waitFor('a launch', (s) => s.launches >= 1, 300);
-    const before = await colourfulPixels('launch', 0, 0.5);  // the rocket on its way up
+    // Below the top bar (its Menu button and money counter are bright too).
+    const before = await colourfulPixels('launch', 0.12, 0.5);  // the rocket on its way up
     say(`autoplay: launched (${launched.stage}, ${launched.particles} particles, ${before} bright sky pixels)`);
     const burst = await waitFor('the burst', (s) => s.particles >= launched.particles + 150 && s.stage === launched.stage, 60);
-    const lit = await colourfulPixels('burst', 0, 0.5);
+    // A burst grows over several frames from the first stars: the brightest of a few looks counts.
+    let lit = 0;
+    for (let look = 0; look < 6 && lit < Math.max(300, 3 * before); ++look) {
+        lit = Math.max(lit, await colourfulPixels('burst', 0.12, 0.5));
+        await page.waitForTimeout(250);
+    }
     if (lit < Math.max(300, 3 * before)) fail(`no burst seen on the canvas: ${lit} bright sky pixels, ${before} before it`);
     say(`autoplay: the burst (${burst.particles} particles) lit ${lit} sky pixels`);
 
