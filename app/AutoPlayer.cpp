@@ -21,6 +21,10 @@ namespace {
 constexpr int kSettleFrames = 100;
 // A pause after each gesture, as a person would make; long enough for a dropped item to settle.
 constexpr int kBreathFrames = 45;
+// A button that leaves its screen is tapped once; only if the screen is still
+// up this long afterwards is it tapped again (as a person would, once it is
+// plain that the first tap was lost).
+constexpr int kLeaveRetryFrames = 300;
 
 glm::vec2 CenterOf(const Engine::GameObject& object) {
     if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(&object.GetTransform()))
@@ -172,6 +176,7 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         framesOnScreen = 0;
         stirs = 0;
         doneOnScreen = false;
+        leftAt = -1;
     }
     if (++framesOnScreen < kSettleFrames) return;
 
@@ -181,12 +186,20 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         for (auto* button : window->GetComponentsInChildren<Engine::Button>())
             if (Shown(button) && (!pick || button->GetGameObject().Name() != "ButtonClose")) pick = button;
         if (pick) PlanTap(*pick);
+        // A window answers the tap that opened it; the screen beneath is not being left.
+        leftAt = -1;
         return;
     }
 
     const std::string& name = screen.Name();
+    // The way off a screen takes a stage change and a fade, during which the
+    // screen stays up: waiting, not tapping again.
+    const bool leaving = leftAt >= 0 && framesOnScreen - leftAt < kLeaveRetryFrames;
     if (name == "StartScreen") {
-        if (Engine::Button* start = ButtonNamed(screen, "ButtonStart")) PlanTap(*start);
+        if (Engine::Button* start = ButtonNamed(screen, "ButtonStart"); start && !leaving) {
+            PlanTap(*start);
+            leftAt = framesOnScreen;
+        }
         return;
     }
     if (Engine::Button* next = ButtonNamed(screen, "ButtonContinue")) {
@@ -227,7 +240,10 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         }
     }
     // Anywhere else (the finish, the storage, the areas) the way on is the menu.
-    if (Engine::Button* menu = ButtonNamed(screen, "ButtonMenu")) PlanTap(*menu);
+    if (Engine::Button* menu = ButtonNamed(screen, "ButtonMenu"); menu && !leaving) {
+        PlanTap(*menu);
+        leftAt = framesOnScreen;
+    }
 }
 
 }  // namespace App

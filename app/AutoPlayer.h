@@ -57,6 +57,7 @@ private:
     int framesOnScreen = 0;
     int stirs = 0;
     bool doneOnScreen = false;  // the one thing to do on this screen is done
+    int leftAt = -1;            // framesOnScreen when the way off this screen was tapped; -1: not yet
     int launches = 0;
     std::string lastAction;
 };

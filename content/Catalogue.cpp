@@ -5,6 +5,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
+#include "content/Explosions.h"
 #include "content/Rocket.h"
 #include "content/Shapes.h"
 #include "engine/assets/AssetLoader.h"
@@ -63,6 +64,7 @@ void DrawCapIcon(Engine::Canvas2D& art, const Engine::Rect& cell, const glm::vec
 
 void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const ExplosionLibrary& explosions) {
     scene.Assets().SetLibrary(&assets.library);
+    BuildDefaultBurstCup(scene, explosions.defaultForm);
     using S = EnCraftStep;
     const std::vector<TubeKind> classic = {
         {"Crimson", {0.86f, 0.18f, 0.20f, 1}, 0.075f, 0.42f, {S::FILLING, S::MIXING, S::CAP}, EnTypeLock::FREE, 0},

@@ -1,8 +1,12 @@
 #include "content/Rocket.h"
 
 #include "content/ContentAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneService.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/stages/CupData.h"
 #include "game/stages/RocketLaunch.h"
 
 namespace Fireworks::Content {
@@ -11,6 +15,12 @@ namespace {
 
 using Engine::MinMaxFloat;
 using Engine::ParticleSystem;
+
+// The cup every rocket of the scene bursts from when a filling names no form.
+struct DefaultBurst : Engine::SceneService {
+    explicit DefaultBurst(Engine::Scene&) {}
+    Engine::Ref<CupData> cup;
+};
 
 // A particle system on a new child at the tube's base that waits for the launch.
 ParticleSystem& Exhaust(Engine::Scene& scene, Engine::GameObject& tubeRoot, const char* name) {
@@ -30,6 +40,7 @@ ParticleSystem& Exhaust(Engine::Scene& scene, Engine::GameObject& tubeRoot, cons
 void AddRocketLaunch(Engine::Scene& scene, ContentAssets&, Engine::GameObject& tubeRoot, float tubeHeight) {
     auto& launch = tubeRoot.AddComponent<RocketLaunch>();
     launch.takeOffAltitude = kTakeOffAltitude;
+    launch.defaultExplosionPrefab = scene.Service<DefaultBurst>().cup;
     const float base = tubeHeight * 0.02f;
 
     ParticleSystem& flame = Exhaust(scene, tubeRoot, "Flame");
@@ -92,6 +103,14 @@ void AddRocketLaunch(Engine::Scene& scene, ContentAssets&, Engine::GameObject& t
     smoke.render.halo = 1.0f;
 
     launch.flightEffects = {&flame, &sparks, &smoke};
+}
+
+void BuildDefaultBurstCup(Engine::Scene& scene, const Engine::ObjectTemplate* form) {
+    Engine::GameObject& holder = scene.CreateObject("DefaultBurstCup");
+    holder.SetActive(false);
+    auto& cup = holder.AddComponent<CupData>();
+    cup.obj = form;
+    scene.Service<DefaultBurst>().cup = &cup;
 }
 
 }  // namespace Fireworks::Content

@@ -38,12 +38,18 @@ void Currency::Add(int _value, Engine::Ref<Engine::Transform> _startPosition) {
         return;
     }
     const Engine::Ref<Currency> self(this);
+    // Stored now, with the deed that earned it; the credit below only moves
+    // it from in flight into the balance, so the stored sum stays the same.
+    inFlight += _value;
+    Store();
     // Added to the balance of the moment of the credit, so gains flying
     // together and takes made meanwhile all count.
     animation->Play(
         [self, _value] {
-            if (Currency* currency = self.Get())
+            if (Currency* currency = self.Get()) {
+                currency->inFlight -= _value;
                 currency->SetCurrentValue(SaturatingAdd(currency->currentValue, _value));
+            }
         },
         std::move(_startPosition));
 }
@@ -70,8 +76,14 @@ void Currency::SetCurrentValue(int _value) {
         OnSpent.Invoke();
     currentValue = _value;
     OnChanging.Invoke(currentValue);
+    Store();
+}
+
+int Currency::StoredValue() const { return Clamped(currentValue + inFlight); }
+
+void Currency::Store() const {
     // An empty key would be one slot shared by every currency not yet loaded.
-    if (!saveKey.empty()) Save::SaveManager::SetKey(saveKey, currentValue);
+    if (!saveKey.empty()) Save::SaveManager::SetKey(saveKey, StoredValue());
 }
 
 }  // namespace Tamber::Currency

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ class CurrencyAnimation;
 // A persistent integer balance with events. The wallet (CurrencyManager)
 // loads it with Init; afterwards SetCurrentValue is the one path by which the
 // balance changes, and each change is saved at once under the save key.
+// A gain is stored the moment it is made, in flight or not: the animation
+// only shows it arriving, so a quit or a crash meanwhile loses nothing.
 // Nothing here reports an error: a gain of nothing is ignored, a negative
 // take is refused quietly, and too little raises OnNotEnough.
 class Currency : public Engine::Component {
@@ -38,7 +41,9 @@ public:
     bool Check(int _value, bool _callNotEnough);
     // Credits a positive gain when currencyAnimation calls back, its icons
     // starting at _startPosition (none: the animation's default start);
-    // without an animation it is credited at once. _value <= 0 does nothing.
+    // without an animation it is credited at once. The store holds the gain
+    // from this call on (inside the caller's batch, if one is open), though
+    // the balance and its events wait for the animation. _value <= 0 does nothing.
     void Add(int _value, Engine::Ref<Engine::Transform> _startPosition = {});
     // Credits a positive gain at once; _value <= 0 does nothing.
     void AddWithoutAnimation(int _value);
@@ -52,11 +57,17 @@ public:
     // key, and nothing is written.
     void SetCurrentValue(int _value);
     int Value() const { return currentValue; }
+    // The balance with the gains still in flight: what the store holds.
+    int StoredValue() const;
     // Empty until Init.
     const std::string& SaveKey() const { return saveKey; }
 
 private:
+    // Writes the balance with the gains in flight under the save key.
+    void Store() const;
+
     int currentValue = 0;
+    std::int64_t inFlight = 0;  // gains made but not yet credited by the animation
     std::string saveKey;
 };
 

@@ -89,9 +89,25 @@ void UIManager::ShowScreenLocal(const Engine::Ref<UIViewData>& _screen, std::fun
     if (background) background->SetBackground(backgroundScreen.Get());
     Fader().AddProcessOfNecessity(backgroundScreen.Get(), background != nullptr, EnTypeUI::SCREEN);
 
-    if (UIViewData* current = currentScreen.Get()) HideView(current->GetGameObject(), EnTypeUI::SCREEN);
+    if (UIViewData* current = currentScreen.Get()) {
+        HideView(current->GetGameObject(), EnTypeUI::SCREEN);
+        // A screen whose own show is still fading in keeps that fade (and its
+        // hide is dropped); until its show ends and hides it below, the
+        // pointer goes through it to the screen shown now.
+        if (auto* group = current->GetGameObject().GetComponent<Engine::FadeGroup>()) group->SetBlocksRaycasts(false);
+    }
     currentScreen = screen;
-    ShowView(screen->GetGameObject(), EnTypeUI::SCREEN, std::move(_onComplete));
+    if (auto* group = screen->GetGameObject().GetComponent<Engine::FadeGroup>()) group->SetBlocksRaycasts(true);
+    const Engine::Ref<UIManager> self(this);
+    const Engine::Ref<UIViewData> shown(screen);
+    ShowView(screen->GetGameObject(), EnTypeUI::SCREEN, [self, shown, done = std::move(_onComplete)] {
+        if (done) done();
+        // Another screen was shown while this one faded in: the last one shown is the one left up.
+        UIManager* manager = self.Get();
+        UIViewData* view = shown.Get();
+        if (manager && view && manager->currentScreen.Get() != view && view->GetGameObject().ActiveSelf())
+            manager->HideView(view->GetGameObject(), EnTypeUI::SCREEN);
+    });
     lastScreen = screen;
     Broadcast(screen);
 }
@@ -161,11 +177,8 @@ void UIManager::ShowNotificationLocal(std::string_view _text, const Engine::Spri
     auto hide = [self] {
         if (UIManager* manager = self.Get()) manager->HideNotificationLocal();
     };
-    notificationTween = Engine::Tweens::NewSequence(GetScene())
-                            .PrependInterval(timeNotification)
-                            .SetRealtime()
-                            .OnComplete(hide)
-                            .OnKill(hide);
+    notificationTween =
+        Engine::Tweens::NewSequence(GetScene()).PrependInterval(timeNotification).OnComplete(hide).OnKill(hide);
 }
 
 void UIManager::HideNotificationLocal() {

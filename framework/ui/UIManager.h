@@ -90,7 +90,7 @@ public:
     bool closeWindowClickingOnBack = true;              // a tap on backgroundWindows closes the top window
     bool enableNotification = true;                     // notifications are shown at all
     Engine::Ref<Notification> notification;             // the notification view; none: notifications do nothing
-    float timeNotification = 1.0f;                      // seconds (real time) a notification stays up
+    float timeNotification = 1.0f;                      // seconds of game time a notification stays up
     float timeAnimationScreen = 0.2f;                   // transition seconds of screens and the screen background
     float timeAnimationWindow = 0.2f;                   // of windows and the window background
     float timeAnimationNotification = 0.2f;             // of the notification

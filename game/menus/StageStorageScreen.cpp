@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/FireworkRebuild.h"
 #include "game/data/ItemsDataBase.h"
@@ -69,6 +70,9 @@ void StageStorageScreen::AddFirework(std::shared_ptr<SaveData> _saveData) {
 void StageStorageScreen::SellFirework(int _index) {
     StoragePlace* place = Place(_index);
     if (!place || place->IsEmpty()) return;
+    // The emptied shelf and the price land together: a crash between them
+    // would lose the firework and its coins both.
+    Tamber::Save::SaveManager::Batch sale;
     place->saveData->Clear();
     place->saveData->Save(SaveKey(_index));
     if (place->parent && place->parent->ChildCount() > 0)

@@ -16,13 +16,18 @@ namespace Fireworks {
 using Tamber::Audio::AudioManager;
 using Tamber::Save::SaveManager;
 
-void ItemUIView::Awake() {
+void ItemUIView::Awake() { HookBuyButton(); }
+
+Engine::Button* ItemUIView::HookBuyButton() {
+    if (buttonHooked) return buttonBuy.Get();
     buttonBuy = GetGameObject().GetComponent<Engine::Button>();
-    if (!buttonBuy) return;
+    if (!buttonBuy) return nullptr;
+    buttonHooked = true;
     Engine::Ref<ItemUIView> self(this);
     clickToken = buttonBuy->onClick.Add([self] {
         if (self) self->ButtonBuy();
     });
+    return buttonBuy.Get();
 }
 
 void ItemUIView::OnDestroy() {
@@ -54,7 +59,9 @@ void ItemUIView::SetLock(EnTypeLock _typeLock) {
     EnTypeLock lock = _typeLock == EnTypeLock::AD || _typeLock == EnTypeLock::CURRENCY ? _typeLock : EnTypeLock::FREE;
     if (lock != EnTypeLock::FREE && SaveManager::GetKey(UnlockKey(), false)) lock = EnTypeLock::FREE;
     currentLock = lock;
-    if (buttonBuy) buttonBuy->SetEnabled(lock != EnTypeLock::FREE);
+    // A strip built under a screen that is still being switched on gets its
+    // locks before the cells' Awake: the button is found here then.
+    if (Engine::Button* button = HookBuyButton()) button->SetEnabled(lock != EnTypeLock::FREE);
     switch (lock) {
         case EnTypeLock::AD:
             ShowPriceAd();

@@ -71,7 +71,11 @@ public:
     void OnEndDrag(Engine::PointerEventData& data) override;
 
 private:
+    // Finds the cell's own button and binds its click, once; nullptr without one.
+    Engine::Button* HookBuyButton();
+
     Engine::EventToken clickToken = 0;
+    bool buttonHooked = false;
 };
 
 }  // namespace Fireworks

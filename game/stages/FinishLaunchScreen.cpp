@@ -9,6 +9,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
@@ -56,6 +57,8 @@ void FinishLaunchScreen::OnDisable() {
 }
 
 void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
+    left = false;
+    multiplied = false;
     isRepeat = _isRepeat;
     reward = _reward;
     SetShown(rewardParent.Get(), !isRepeat);
@@ -68,6 +71,9 @@ void FinishLaunchScreen::UpdateRewardView() {
 }
 
 void FinishLaunchScreen::ButtonAd() {
+    // Once per finish, and not after the reward has been paid.
+    if (left || multiplied) return;
+    multiplied = true;
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
     reward *= rewardMultiplier;
     SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, false);
@@ -75,6 +81,8 @@ void FinishLaunchScreen::ButtonAd() {
 }
 
 void FinishLaunchScreen::PayAndStore() {
+    // The reward and the shelf record land together, or neither does.
+    Tamber::Save::SaveManager::Batch paidLaunch;
     if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money()) money->Add(reward, rewardIcon);
     if (!stageStorageScreen) return;
     // The crafted firework in the workshop; the record that was launched stands in if it is gone.
@@ -87,6 +95,10 @@ void FinishLaunchScreen::PayAndStore() {
 }
 
 void FinishLaunchScreen::ButtonMenu() {
+    // The screen stays up through the stage change; a second tap meanwhile
+    // must not pay or store the launch again.
+    if (left) return;
+    left = true;
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
     // Paid before the reset, which removes the crafted firework the record is built from.
     if (!isRepeat) PayAndStore();
@@ -94,8 +106,9 @@ void FinishLaunchScreen::ButtonMenu() {
 }
 
 void FinishLaunchScreen::ButtonRestart() {
+    if (left || !stagesManager) return;
+    left = true;
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-    if (!stagesManager) return;
     if (isRepeat) {
         if (stageLaunch) stagesManager->StartLaunchStage(stageLaunch->CurrentSaveData, true);
         return;

@@ -21,7 +21,8 @@ class StagesManager;
 // The screen after a flight: spinning light behind the reward, the reward
 // with its one-time multiplier, and the ways on (menu or the same firework
 // again). The reward is paid, and the firework stored, only for a first
-// launch and only when the player leaves by menu or restart.
+// launch and only when the player leaves by menu or restart, once per
+// finish however often the buttons are tapped.
 class FinishLaunchScreen : public Engine::Component {
 public:
     // Scene settings.
@@ -57,6 +58,9 @@ public:
 private:
     // Pays the reward and stores the crafted firework (first launches only).
     void PayAndStore();
+
+    bool left = false;        // menu or restart has been taken since the last Init
+    bool multiplied = false;  // the multiplier has been taken since the last Init
 };
 
 }  // namespace Fireworks

@@ -63,8 +63,9 @@ void RocketLaunch::ReachTop() {
 
 void RocketLaunch::BurstCurrentFilling() {
     if (fillingIndex >= fillings.size()) return;
-    // A group of variants, so that bursts in a row do not all sound alike.
-    Tamber::Audio::AudioManager::PlayRandom(EXPLOSION_SOUND);
+    // The sound under the key itself when the scene has one; else a member of
+    // the group of that key, so that bursts in a row do not all sound alike.
+    if (!Tamber::Audio::AudioManager::Play(EXPLOSION_SOUND)) Tamber::Audio::AudioManager::PlayRandom(EXPLOSION_SOUND);
     const FillingData filling = fillings[fillingIndex];
     const int copies = filling.useExplosionNumber ? filling.explosionNumber : 1;
     for (int i = 0; i < copies; ++i) SpawnExplosion(filling);

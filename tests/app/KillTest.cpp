@@ -1,6 +1,7 @@
-// The game killed at random moments while the scripted player plays and the
-// store is being written: every restart finds the store whole, the money and
-// the shelves as some frame had left them, and the game plays on.
+// The game killed at random moments while the scripted player plays (on a
+// store with shelves in use) and the store is being written: every restart
+// finds the store whole, the money and the shelves as some frame had left
+// them, and the game plays on.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,17 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 TEST(KillTest, AKilledGameRestartsWithAStateItHadReached) {
     TestSupport::TempDir dir;
     const std::string path = dir.Path() + "/prefs.sqlite3";
+    {
+        // Every shelf in use from the start: the first thing played is the
+        // storage (sold or launched again), then a firework crafted for the
+        // freed shelf, so kills come while records are emptied and stored.
+        auto store = Engine::SqlitePreferenceStore::Open(path);
+        ASSERT_TRUE(store);
+        auto scene = StartGame(*store);
+        for (int i = 0; i < kPlaces; ++i)
+            Fireworks::SaveData({0, i % 2}, {"EF" + std::to_string(i) + "|EN0|EC1|TC1"}, {0, 0})
+                .Save(Fireworks::StageStorageScreen::SaveKey(i));
+    }
     std::mt19937 random(424242);
     std::vector<std::string> reached;  // every state announced, over all runs
     for (int run = 0; run < 6; ++run) {

@@ -8,8 +8,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/framework/currency/WalletBench.h"
 #include "tests/framework/currency/Wallet.h"
+#include "tests/framework/currency/WalletBench.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -122,16 +122,18 @@ TEST_F(WalletTest, CheckOnlyReportsAndRaisesNotEnoughWhenAsked) {
     }
 }
 
-TEST_F(WalletTest, AnAnimatedGainPlaysSpawnOnceAddPerIconAndCreditsWhenItCallsBack) {
+TEST_F(WalletTest, AnAnimatedGainIsStoredAtOncePlaysSpawnOnceAddPerIconAndCreditsWhenItCallsBack) {
     Build(true);
     money->Add(100, &bench.otherStart->GetTransform());
     EXPECT_EQ(money->Value(), 50) << "nothing is credited before the animation calls back";
+    EXPECT_EQ(money->StoredValue(), 150) << "but the store holds it already";
     StepSeconds(3.0f);
 
     const Journal all = bench.Take();
     Journal rest;
     std::remove_copy(all.begin(), all.end(), std::back_inserter(rest), "Play AddMoney");
-    EXPECT_EQ(rest, (Journal{"Play SpawnMoney", "money OnAdding 100", "money OnChanging 150", "save Money=150"}));
+    EXPECT_EQ(rest, (Journal{"save Money=150", "Play SpawnMoney", "money OnAdding 100", "money OnChanging 150",
+                             "save Money=150"}));
     EXPECT_EQ(all.size() - rest.size(), 10u) << "one add sound per icon";
     const auto credit = std::find(all.begin(), all.end(), "money OnAdding 100");
     ASSERT_LE(credit + 3, all.end());
@@ -195,13 +197,24 @@ TEST_F(WalletTest, NonPositiveGainsChangeNothingAndStartNoAnimation) {
 TEST_F(WalletTest, ATakeDuringAFlyingGainIsJudgedOnTheBalanceBeforeIt) {
     Build(true);
     money->Add(100);
+    EXPECT_EQ(Stored("Money"), 150) << "stored with the deed, before it is credited";
     StepSeconds(0.5f);
     EXPECT_FALSE(money->Take(120));
     EXPECT_TRUE(money->Take(50));
     EXPECT_EQ(money->Value(), 0);
+    EXPECT_EQ(Stored("Money"), 100) << "the take comes off what is stored, the gain still in it";
     StepSeconds(1.0f);
     EXPECT_EQ(money->Value(), 100) << "the gain adds to the balance of the moment of its credit";
     EXPECT_EQ(Stored("Money"), 100);
+}
+
+TEST_F(WalletTest, GainsStillFlyingWhenTheGameClosesAreKept) {
+    Build(true);
+    money->Add(100);
+    StepSeconds(0.3f);
+    money->Add(30);
+    scene.reset();  // a clean quit in mid-flight credits nothing, and needs not
+    EXPECT_EQ(Stored("Money"), 180);
 }
 
 TEST_F(WalletTest, CrystalHasItsOwnSoundsAndKey) {

@@ -35,20 +35,27 @@ TEST_F(UINotification, SetContentShowsTheIconOnEveryImageOrHidesThemAll) {
     EXPECT_TRUE(IconsShow(&kIcon));
 }
 
-TEST_F(UINotification, ANotificationHidesAfterItsTimeInRealTime) {
+TEST_F(UINotification, ANotificationHidesAfterItsTimeInGameTime) {
     Begin();
-    scene->SetTimeScale(0.0f);
+    // Half speed: its second of game time takes two of real time.
+    scene->SetTimeScale(0.5f);
     UIManager::ShowNotification("Hello", &kIcon);
     EXPECT_EQ(label->text, "Hello");
     EXPECT_TRUE(IconsShow(&kIcon));
-    StepFrames(19, kStep);  // 0.95 s
+    StepFrames(39, kStep);  // 1.95 s real, 0.975 s game
     EXPECT_TRUE(Shown(View()));
     EXPECT_TRUE(rootGroup->Interactable());
-    StepFrames(1, kStep);  // 1.0 s: the timer ends and the hide begins
+    StepFrames(1, kStep);  // 1.0 s of game time: the timer ends and the hide begins
     EXPECT_FALSE(rootGroup->Interactable());
-    StepFrames(5, kStep);
+    StepFrames(5, kStep);  // the fade itself runs in real time
     EXPECT_FALSE(View().ActiveSelf());
     EXPECT_TRUE(rootGroup->Interactable());
+
+    // A paused game keeps it up.
+    scene->SetTimeScale(0.0f);
+    UIManager::ShowNotification("Paused", nullptr);
+    StepFrames(60, kStep);
+    EXPECT_TRUE(Shown(View()));
 }
 
 TEST_F(UINotification, ASecondNotificationWhileTheFirstIsUpIsHiddenAtOnceByTheStoppedTimer) {

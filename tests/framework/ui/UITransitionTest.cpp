@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/FadeGroup.h"
+
 #include "engine/ui/Button.h"
 #include "tests/framework/ui/UIFixture.h"
 #include "tests/support/PointerDriver.h"
@@ -58,15 +60,33 @@ TEST_F(UITransitions, AScreenFadesInOverFiveUnscaledFramesAndCallsBackOnTheFifth
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(UITransitions, AHideRequestedWhileTheSameObjectFadesInIsDropped) {
-    Begin();
-    UIManager::ShowScreen(plainScreen);
-    StepFrames(2, kStep);
-    UIManager::ShowScreen(blueScreen);  // asks plainScreen to hide in mid-fade
-    Settle();
-    EXPECT_TRUE(Shown(*plainScreen)) << "the running fade-in finished as it started";
-    EXPECT_TRUE(Shown(*blueScreen));
-    EXPECT_EQ(UIManager::CurrentScreen().Get(), blueScreen);
+TEST_F(UITransitions, AScreenLeftWhileItFadesInFinishesItsFadeThenGoesAndTheLastShownStaysUp) {
+    for (const int framesBetween : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << framesBetween << " frames between the two shows");
+        Begin();
+        bool plainDone = false;
+        UIManager::ShowScreen(plainScreen, [&] { plainDone = true; });
+        StepFrames(framesBetween, kStep);
+        UIManager::ShowScreen(blueScreen);  // asks plainScreen to hide in mid-fade
+        const auto* plainGroup = plainScreen->GetGameObject().GetComponent<Engine::FadeGroup>();
+        ASSERT_NE(plainGroup, nullptr);
+        EXPECT_FALSE(plainGroup->BlocksRaycasts()) << "the pointer goes through to the screen shown last";
+        Settle();
+        EXPECT_TRUE(plainDone) << "the running fade-in finished as it started";
+        Settle();
+        EXPECT_FALSE(plainScreen->GetGameObject().ActiveSelf()) << "then the screen no longer current went";
+        EXPECT_TRUE(Shown(*blueScreen));
+        EXPECT_EQ(UIManager::CurrentScreen().Get(), blueScreen);
+
+        UIManager::ShowScreen(plainScreen);
+        Settle();
+        EXPECT_TRUE(Shown(*plainScreen));
+        EXPECT_TRUE(plainGroup->BlocksRaycasts()) << "shown again, it takes the pointer again";
+        EXPECT_FALSE(blueScreen->GetGameObject().ActiveSelf());
+        UIManager::ShowScreen(mainScreen);
+        Settle();
+        Settle();
+    }
 }
 
 TEST_F(UITransitions, AShowForAnObjectAlreadyActiveIsDroppedWithItsCallback) {

@@ -42,6 +42,7 @@ protected:
             if (line.rfind("Play ", 0) != 0) return;
             // Bursts play a variant of the group: "Explosion0", "Explosion1", ...
             std::string key(line.substr(5));
+            playedKeys.push_back(key);
             if (key.rfind("Explosion", 0) == 0) key = "Explosion";
             plays.push_back({scene->GetTime().time, key});
         });
@@ -53,6 +54,7 @@ protected:
         scene = std::make_unique<Engine::Scene>(kSeed);
         scene->MakeActive();
         plays.clear();
+        playedKeys.clear();
         spawned.clear();
         completions.clear();
         auto& audioObject = Create("Audio");
@@ -153,7 +155,8 @@ protected:
     Engine::Ref<RocketLaunch> rocketRef;
     Engine::Ref<Engine::ParticleSystem> flameRef;
     std::vector<Spawned> spawned;
-    std::vector<Spawned> plays;  // form holds the sound's key
+    std::vector<Spawned> plays;           // form holds the sound's key
+    std::vector<std::string> playedKeys;  // every play's own key, variants apart
     std::vector<double> completions;
     bool destroyingAtCompletion = false;
     Engine::Log::Sink previousSink;
@@ -255,6 +258,37 @@ TEST_F(RocketLaunchTest, AFillingWithoutAFormBurstsAsTheDefaultCupOrAsNothing) {
     EXPECT_TRUE(spawned.empty());
     EXPECT_EQ(PlayTimes("Explosion").size(), 1u);
     EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(RocketLaunchTest, ABurstPlaysTheExplosionKeyWhenTheSceneHasOneElseAMemberOfItsGroup) {
+    struct Case {
+        const char* what;
+        bool named, group;
+        bool expectNamed;
+    };
+    for (const Case& c : {Case{"the key alone", true, false, true}, Case{"the group alone", false, true, false},
+                          Case{"both", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        Build();
+        auto* audio = scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>();
+        if (!c.group) audio->groups.clear();
+        if (c.named)
+            audio->sounds.push_back(
+                {"Explosion", Engine::AudioClip::Create("Boom", std::vector<float>(100, 0.1f), 1, 1000)});
+        Steps({Filling(0, true, 1), Filling(1, true, 1)});
+        Launch();
+        StepAndPlace(5.0f);
+        std::vector<std::string> bursts;
+        for (const std::string& key : playedKeys)
+            if (key != "RocketFly") bursts.push_back(key);
+        ASSERT_EQ(bursts.size(), 2u);
+        for (const std::string& key : bursts) {
+            if (c.expectNamed)
+                EXPECT_EQ(key, "Explosion");
+            else
+                EXPECT_TRUE(key == "Explosion0" || key == "Explosion1") << key;
+        }
+    }
 }
 
 TEST_F(RocketLaunchTest, WithoutFillingsOrCallbackTheFlightStillRunsItsCourse) {
