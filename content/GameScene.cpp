@@ -13,6 +13,7 @@
 #include "content/ItemStrip.h"
 #include "content/LaunchUi.h"
 #include "content/MixingStage.h"
+#include "content/OrdersUi.h"
 #include "content/Settings.h"
 #include "content/StartScreen.h"
 #include "content/Storage.h"
@@ -47,6 +48,7 @@
 #include "game/menus/StageStorageScreen.h"
 #include "game/menus/StartScreen.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/FinishLaunchScreen.h"
 #include "game/stages/SelectCapScreen.h"
 #include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
@@ -126,6 +128,7 @@ struct Screens {
     Engine::Button* capContinue = nullptr;
     UIViewData* finish = nullptr;
     UIViewData* notPlace = nullptr;
+    UIViewData* orders = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
@@ -291,6 +294,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     BuildSettingsWindow(scene, assets, art, *screens.settings);
 
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
+    screens.orders = &View(scene, root, "OrdersWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
 
@@ -380,6 +384,9 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildLaunchSite(scene, assets, screens.art,
                     {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
                     *manager.storageScreenStage);
+    if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea")))
+        BuildOrders(scene, screens.art, *startSafe, *screens.orders,
+                    *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
 
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);

@@ -38,7 +38,45 @@ bool ParseInt(std::string_view text, std::int32_t& out) {
     return true;
 }
 
+// The catalogue's name of an entry: the last part of its template key ("Cup/Form/Heart"), in lower case.
+std::string NameOf(const std::vector<ItemData>& list, std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return "";
+    const std::string& key = list[static_cast<std::size_t>(index)].model.Key();
+    std::string name = key.substr(key.rfind('/') + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+std::string CountWord(std::int32_t n) {
+    static const char* const kWords[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    return n > 0 && n < 10 ? kWords[n] : std::to_string(n);
+}
+
 }  // namespace
+
+std::string FireworkOrder::Describe(const ItemsDataBase& catalogue) const {
+    const std::string formName = NameOf(catalogue.fillExplosionForm, form);
+    const std::string colourName = NameOf(catalogue.fillExplosionColor, colour);
+    const std::string trailName = NameOf(catalogue.fillTrailColor, trail);
+    const std::string numberName = NameOf(catalogue.fillExplosionNumber, number);
+    std::string one;
+    if (!colourName.empty()) one += colourName + " ";
+    one += formName.empty() ? "firework" : formName;
+    if (!numberName.empty()) one += " of " + numberName + (numberName == "1" ? " burst" : " bursts");
+    if (!trailName.empty())
+        one += " with " + std::string(trailName.front() == 'e' ? "an " : "a ") + trailName + " trail";
+    const bool startsWithVowel = std::string_view("aeiou").find(one.front()) != std::string_view::npos;
+    one = (startsWithVowel ? "an " : "a ") + one;
+    std::string text;
+    const bool asksOne = form >= 0 || number >= 0 || colour >= 0 || trail >= 0;
+    if (minFillings > 1)
+        text = CountWord(minFillings) + " fillings" + (asksOne ? ", one of them " + one : " in one firework");
+    else
+        text = one;
+    if (text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    return text;
+}
 
 bool FireworkOrder::IsMetBy(const SaveData& record) const {
     if (record.IsEmpty() || static_cast<std::int64_t>(record.fillings.size()) < minFillings) return false;

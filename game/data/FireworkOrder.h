@@ -45,6 +45,10 @@ struct FireworkOrder {
     // one trait for a new player, up to three traits or several fillings
     // later. The bonus grows with the traits asked for.
     static FireworkOrder Make(const ItemsDataBase& catalogue, int launches, Engine::Random& random);
+
+    // The ask as the board shows it, in the catalogue's names: "A red heart
+    // with a gold trail", "Three fillings, one of them a willow".
+    std::string Describe(const ItemsDataBase& catalogue) const;
 };
 
 }  // namespace Fireworks

@@ -98,7 +98,7 @@ protected:
         return screen ? screen->GetGameObject().Name() : "";
     }
     Engine::GameObject* Window() const {
-        for (const char* name : {"SettingsWindow", "NotPlaceWindow"})
+        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow"})
             if (Engine::GameObject* window = scene->Find(name); window && window->ActiveInHierarchy()) return window;
         return nullptr;
     }
@@ -252,6 +252,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(90);
     ASSERT_NE(Window(), nullptr);
     TapButton("SettingsWindow", "ButtonClose");
+    Play(60);
+    TapButton("StartScreen", "ButtonOrders");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("OrdersWindow", "ButtonClose");
     Play(60);
     Engine::Transform* notPlace = canvas->GetTransform().Find("NotPlaceWindow");
     ASSERT_NE(notPlace, nullptr);
