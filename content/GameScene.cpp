@@ -15,6 +15,7 @@
 #include "content/MixingStage.h"
 #include "content/OrdersUi.h"
 #include "content/Settings.h"
+#include "content/SharingUi.h"
 #include "content/StartScreen.h"
 #include "content/Storage.h"
 #include "content/UiKit.h"
@@ -129,6 +130,7 @@ struct Screens {
     UIViewData* finish = nullptr;
     UIViewData* notPlace = nullptr;
     UIViewData* orders = nullptr;
+    UIViewData* share = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // stirring has no way out but finishing
@@ -295,6 +297,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
 
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
     screens.orders = &View(scene, root, "OrdersWindow");
+    screens.share = &View(scene, root, "ShareWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
 
@@ -387,6 +390,8 @@ void BuildGameScene(Engine::Scene& scene) {
     if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea")))
         BuildOrders(scene, screens.art, *startSafe, *screens.orders,
                     *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
+    BuildSharing(scene, screens.art, *screens.storage, *manager.storageScreenStage, *screens.share,
+                 *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
 
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);

@@ -98,7 +98,7 @@ protected:
         return screen ? screen->GetGameObject().Name() : "";
     }
     Engine::GameObject* Window() const {
-        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow"})
+        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow"})
             if (Engine::GameObject* window = scene->Find(name); window && window->ActiveInHierarchy()) return window;
         return nullptr;
     }
@@ -244,6 +244,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(60 * 90, &player, "FinishLaunchScreen");
     ASSERT_EQ(Front(), "FinishLaunchScreen");
     Play(90);
+    TapButton("FinishLaunchScreen", "ButtonShare");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("ShareWindow", "ButtonClose");
+    Play(60);
     TapButton("FinishLaunchScreen", "ButtonMenu");
     Play(120);
     ASSERT_EQ(Front(), "StartScreen");
