@@ -54,6 +54,8 @@ std::optional<std::int32_t> Take(const std::vector<int>& digits, std::size_t& at
     std::int64_t value = 0;
     int shift = 0;
     while (at < digits.size()) {
+        // Padded "more follows" characters would shift past the number's width.
+        if (shift > 24) return std::nullopt;
         const int digit = digits[at++];
         value |= static_cast<std::int64_t>(digit & (kMore - 1)) << shift;
         if (value > kLargest) return std::nullopt;

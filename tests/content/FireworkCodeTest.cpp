@@ -121,6 +121,12 @@ TEST_F(FireworkCodeTest, BadCodesAreRefusedWithWhatIsWrong) {
         std::string candidate = "2" + bare.substr(1, bare.size() - 2) + c;
         if (FireworkCode::Decode(candidate, Catalogue()).error != EnCodeError::CHECK_FAILED) newer = candidate;
     }
+    // A number padded with "more follows" characters that carry nothing, past any number's width.
+    std::string padded;
+    for (char c : kAlphabet) {
+        const std::string candidate = "1" + std::string(24, 'G') + c;
+        if (FireworkCode::Decode(candidate, Catalogue()).error != EnCodeError::CHECK_FAILED) padded = candidate;
+    }
     const struct {
         std::string code;
         EnCodeError error;
@@ -132,6 +138,7 @@ TEST_F(FireworkCodeTest, BadCodesAreRefusedWithWhatIsWrong) {
         {bare.substr(0, bare.size() - 1), EnCodeError::CHECK_FAILED},
         {bare.substr(1), EnCodeError::CHECK_FAILED},
         {newer, EnCodeError::NEWER_GAME},
+        {padded, EnCodeError::MALFORMED},
         {FireworkCode::Encode(SaveData({9, 0}, {Filling(0, 0, 0, 0)}, {0, 0})), EnCodeError::UNKNOWN_ITEM},
         {FireworkCode::Encode(SaveData({0, 0}, {Filling(0, 0, 0, 0)}, {0, 40})), EnCodeError::UNKNOWN_ITEM},
         {FireworkCode::Encode(SaveData({0, 0}, {Filling(99, 0, 0, 0)}, {0, 0})), EnCodeError::UNKNOWN_ITEM},
@@ -144,6 +151,7 @@ TEST_F(FireworkCodeTest, BadCodesAreRefusedWithWhatIsWrong) {
         EXPECT_FALSE(FireworkCode::Message(c.error).empty());
     }
     ASSERT_FALSE(newer.empty());
+    ASSERT_FALSE(padded.empty());
 }
 
 TEST_F(FireworkCodeTest, ARecordThatIsNoFireworkHasNoCode) {
