@@ -16,6 +16,8 @@
 #include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
 #include "game/menus/OrderBoard.h"
+#include "game/menus/ShelfView.h"
+#include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
 #include "tests/content/GameSceneFixture.h"
 
@@ -179,5 +181,42 @@ TEST_P(OrdersLaunchTest, AFilledOrderPaysItsBonusWithTheRewardAndGivesWayToANewO
 
 INSTANTIATE_TEST_SUITE_P(MetOrNot, OrdersLaunchTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) { return param.param ? "Met" : "NotMet"; });
+
+}  // namespace
+
+namespace {
+
+// A relaunch from the shelf earns no reward, but is judged on the board like a first launch.
+TEST_F(OrdersTest, AShelfRelaunchThatFillsAnOrderPaysItsBonusAlone) {
+    const Fireworks::SaveData shelved({0, 1}, {"EF2|EN0|EC3|TC0"}, {0, 0});
+    shelved.Save(Fireworks::StageStorageScreen::SaveKey(0));
+    FireworkOrder asked;
+    asked.colour = 3;
+    asked.bonus = 60;
+    StoreBoard({kUnmet, kUnmet, asked});
+    Restart();
+    Wait();
+    const int moneyBefore = Money();
+    Tap("ButtonStorage");
+    Wait();
+    auto* storage = stages->storageScreenStage.Get();
+    Engine::GameObject& shelf = storage->storagePlaces[0].shelfView->GetGameObject();
+    ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
+    StepSeconds(0.5f);
+    for (auto* button : shelf.GetComponentsInChildren<Engine::Button>(true))
+        if (button->GetGameObject().Name() == "ButtonLaunch") {
+            ASSERT_TRUE(TestSupport::TapButton(*scene, *button));
+        }
+    Wait();
+    LaunchAndLeave();
+    ASSERT_NE(scene->Find("OrderBonus"), nullptr);
+    EXPECT_EQ(scene->Find("OrderBonus")->GetComponent<Engine::Text>()->text, "Order filled! +60");
+    Leave();
+    EXPECT_EQ(Money(), moneyBefore + 60);
+    Restart();
+    EXPECT_EQ(Money(), moneyBefore + 60);
+    EXPECT_NE(StoredBoard()[2], asked.Write()) << "a new order took its place";
+    EXPECT_FALSE(Fireworks::SaveData(Fireworks::StageStorageScreen::SaveKey(0)).IsEmpty()) << "still on its shelf";
+}
 
 }  // namespace
