@@ -26,6 +26,7 @@
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
+#include "app/SdlClipboard.h"
 #include "app/render/Renderer.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     scene.SetPreferences(store.get());
     Engine::Platform& platform = scene.GetPlatform();
     platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
+    platform.SetClipboard(std::make_unique<App::SdlClipboard>());
     // Emulates a phone's cut-outs, in drawable pixels like the screen size.
     const App::AppOptions::Insets& cut = options.safeArea;
     platform.SetSafeAreaInsets(static_cast<float>(cut.left), static_cast<float>(cut.top), static_cast<float>(cut.right),

@@ -15,9 +15,11 @@
 #include "content/LaunchUi.h"
 #include "content/LeaveConfirm.h"
 #include "content/MixingStage.h"
+#include "content/OrdersUi.h"
 #include "content/PurchaseCues.h"
 #include "content/SaveNotice.h"
 #include "content/Settings.h"
+#include "content/SharingUi.h"
 #include "content/StartScreen.h"
 #include "content/Storage.h"
 #include "content/UiKit.h"
@@ -51,6 +53,7 @@
 #include "game/menus/StageStorageScreen.h"
 #include "game/menus/StartScreen.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/FinishLaunchScreen.h"
 #include "game/stages/SelectCapScreen.h"
 #include "game/stages/SelectTubeScreen.h"
 #include "game/stages/StageFilling.h"
@@ -130,6 +133,8 @@ struct Screens {
     Engine::Button* capContinue = nullptr;
     UIViewData* finish = nullptr;
     UIViewData* notPlace = nullptr;
+    UIViewData* orders = nullptr;
+    UIViewData* share = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // answered by the mixing screen, which also clears its container
@@ -296,6 +301,8 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     BuildSettingsWindow(scene, assets, art, *screens.settings);
 
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
+    screens.orders = &View(scene, root, "OrdersWindow");
+    screens.share = &View(scene, root, "ShareWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
     BuildSaveNotice(scene, root, art);
@@ -387,6 +394,11 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildLaunchSite(scene, assets, screens.art,
                     {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
                     *manager.storageScreenStage);
+    if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea")))
+        BuildOrders(scene, screens.art, *startSafe, *screens.orders,
+                    *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
+    BuildSharing(scene, screens.art, *screens.storage, *manager.storageScreenStage, *screens.share,
+                 *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
 
     ItemDragManager& tubeStrip =
         BuildItemStrip(scene, screens.tube->GetTransform(), assets, manager, *places.craftingSpot);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Rect.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/LinkLauncher.h"
 
 namespace Engine {
@@ -40,6 +41,12 @@ public:
     static bool IsOpenableUrl(std::string_view url);
     void SetLinkLauncher(std::unique_ptr<LinkLauncher> launcher);
 
+    // The clipboard; one inside the process until the front end sets the device's.
+    Clipboard& GetClipboard() { return *clipboard; }
+    void SetClipboard(std::unique_ptr<Clipboard> device) {
+        clipboard = device ? std::move(device) : std::make_unique<MemoryClipboard>();
+    }
+
 private:
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -47,6 +54,7 @@ private:
     std::string operatingSystem;
     std::string applicationIdentifier = "com.fireworksworkshop.game";
     std::unique_ptr<LinkLauncher> linkLauncher;
+    std::unique_ptr<Clipboard> clipboard = std::make_unique<MemoryClipboard>();
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
+#include "game/menus/OrderBoard.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
 #include "game/stages/StagesManager.h"
@@ -61,6 +62,13 @@ void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
     multiplied = false;
     isRepeat = _isRepeat;
     reward = _reward;
+    orderBonus = orderBoard && stageLaunch && stageLaunch->CurrentSaveData
+                     ? orderBoard->BonusFor(*stageLaunch->CurrentSaveData)
+                     : 0;
+    if (orderBonusView) {
+        orderBonusView->text = "Order filled! +" + std::to_string(orderBonus);
+        orderBonusView->GetGameObject().SetActive(orderBonus > 0);
+    }
     SetShown(rewardParent.Get(), !isRepeat);
     SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, !isRepeat);
     UpdateRewardView();
@@ -80,10 +88,17 @@ void FinishLaunchScreen::ButtonAd() {
     UpdateRewardView();
 }
 
+std::int32_t FinishLaunchScreen::FillOrder() {
+    if (!orderBoard || !stageLaunch || !stageLaunch->CurrentSaveData) return 0;
+    return orderBoard->Fill(*stageLaunch->CurrentSaveData);
+}
+
 void FinishLaunchScreen::PayAndStore() {
-    // The reward and the shelf record land together, or neither does.
+    // The reward, the order it fills and the shelf record land together, or none does.
     Tamber::Save::SaveManager::Batch paidLaunch;
-    if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money()) money->Add(reward, rewardIcon);
+    const std::int32_t bonus = FillOrder();
+    if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money())
+        money->Add(reward + bonus, rewardIcon);
     if (!stageStorageScreen) return;
     // The crafted firework in the workshop; the record that was launched stands in if it is gone.
     std::shared_ptr<SaveData> record;
@@ -94,6 +109,13 @@ void FinishLaunchScreen::PayAndStore() {
     if (record) stageStorageScreen->AddFirework(record);
 }
 
+void FinishLaunchScreen::PayOrderOnly() {
+    // A repeat earns no reward, but an order it fills pays, with the board, in one batch.
+    Tamber::Save::SaveManager::Batch filled;
+    const std::int32_t bonus = FillOrder();
+    if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money()) money->Add(bonus, rewardIcon);
+}
+
 void FinishLaunchScreen::ButtonMenu() {
     // The screen stays up through the stage change; a second tap meanwhile
     // must not pay or store the launch again.
@@ -101,7 +123,10 @@ void FinishLaunchScreen::ButtonMenu() {
     left = true;
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
     // Paid before the reset, which removes the crafted firework the record is built from.
-    if (!isRepeat) PayAndStore();
+    if (!isRepeat)
+        PayAndStore();
+    else
+        PayOrderOnly();
     if (stagesManager) stagesManager->StartScreenStage();
 }
 
@@ -110,6 +135,7 @@ void FinishLaunchScreen::ButtonRestart() {
     left = true;
     AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
     if (isRepeat) {
+        PayOrderOnly();
         if (stageLaunch) stagesManager->StartLaunchStage(stageLaunch->CurrentSaveData, true);
         return;
     }

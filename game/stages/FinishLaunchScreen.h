@@ -14,6 +14,7 @@ class Text;
 
 namespace Fireworks {
 
+class OrderBoard;
 class StageLaunch;
 class StageStorageScreen;
 class StagesManager;
@@ -39,8 +40,11 @@ public:
     Engine::Ref<Engine::Button> buttonAd;  // the multiplier
     Engine::Ref<Engine::Button> buttonMenu;
     Engine::Ref<Engine::Button> buttonRestart;
+    Engine::Ref<OrderBoard> orderBoard;        // judges every launch, a repeat too
+    Engine::Ref<Engine::Text> orderBonusView;  // "Order filled! +150", shown when one is met
 
     std::int32_t reward = 0;
+    std::int32_t orderBonus = 0;  // paid on top of the reward, never multiplied
     bool isRepeat = false;
 
     void Start() override;
@@ -58,6 +62,9 @@ public:
 private:
     // Pays the reward and stores the crafted firework (first launches only).
     void PayAndStore();
+    // Judges the launched record on the board; the bonus to pay in the caller's batch.
+    std::int32_t FillOrder();
+    void PayOrderOnly();
 
     bool left = false;        // menu or restart has been taken since the last Init
     bool multiplied = false;  // the multiplier has been taken since the last Init

@@ -98,7 +98,7 @@ protected:
         return screen ? screen->GetGameObject().Name() : "";
     }
     Engine::GameObject* Window() const {
-        for (const char* name : {"SettingsWindow", "NotPlaceWindow"})
+        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow"})
             if (Engine::GameObject* window = scene->Find(name); window && window->ActiveInHierarchy()) return window;
         return nullptr;
     }
@@ -244,6 +244,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(60 * 90, &player, "FinishLaunchScreen");
     ASSERT_EQ(Front(), "FinishLaunchScreen");
     Play(90);
+    TapButton("FinishLaunchScreen", "ButtonShare");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("ShareWindow", "ButtonClose");
+    Play(60);
     TapButton("FinishLaunchScreen", "ButtonMenu");
     Play(120);
     ASSERT_EQ(Front(), "StartScreen");
@@ -252,6 +257,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(90);
     ASSERT_NE(Window(), nullptr);
     TapButton("SettingsWindow", "ButtonClose");
+    Play(60);
+    TapButton("StartScreen", "ButtonOrders");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("OrdersWindow", "ButtonClose");
     Play(60);
     Engine::Transform* notPlace = canvas->GetTransform().Find("NotPlaceWindow");
     ASSERT_NE(notPlace, nullptr);

@@ -14,6 +14,7 @@
 #include "framework/currency/CurrencyManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/SaveData.h"
+#include "game/menus/OrderBoard.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/ExplosionSetter.h"
 #include "game/stages/StageLaunch.h"
@@ -45,6 +46,10 @@ TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
     const std::vector<Fireworks::FillingData> fillings = rocket->GetAllFillingData();
     ASSERT_EQ(fillings.size(), crafted.fillings.size());
     const int moneyBefore = Tamber::Currency::CurrencyManager::Money()->CurrentValue();
+    // An order on the board that this firework fills pays on top of the reward.
+    auto* board = scene->Find("Canvas")->GetComponentInChildren<Fireworks::OrderBoard>(true);
+    ASSERT_NE(board, nullptr);
+    const int bonus = board->BonusFor(crafted);
 
     scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->isDebug = true;
     Engine::ScopedLogCapture log;
@@ -82,7 +87,7 @@ TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
     EXPECT_NE(scene->Find("Coin"), nullptr) << "the reward flies into the header";
     StepSeconds(4.0f);
     EXPECT_EQ(FrontScreen(), "StartScreen");
-    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300);
+    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300 + bonus);
 
     // On the first free shelf, as crafted, and still there after a restart.
     Restart();
@@ -91,7 +96,7 @@ TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
     EXPECT_EQ(shelved.tubeIndex.item, crafted.tubeIndex.item);
     EXPECT_EQ(shelved.fillings, crafted.fillings);
     EXPECT_EQ(shelved.capIndex.group, crafted.capIndex.group);
-    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300);
+    EXPECT_EQ(Tamber::Currency::CurrencyManager::Money()->CurrentValue(), moneyBefore + 300 + bonus);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "game/menus/FireworkSharing.h"
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIViewData.h"
+#include "game/data/FireworkCode.h"
+#include "game/data/ItemsDataBase.h"
+#include "game/data/SaveData.h"
+#include "game/menus/StageStorageScreen.h"
+
+namespace Fireworks {
+
+std::string FireworkSharing::Share(const SaveData& record) {
+    const std::string code = FireworkCode::Encode(record);
+    if (code.empty()) return code;
+    GetScene().GetPlatform().GetClipboard().SetText(code);
+    Say("Share", code, "Copied to the clipboard");
+    return code;
+}
+
+void FireworkSharing::Say(const std::string& title, const std::string& text, const std::string& note) {
+    if (titleView) titleView->text = title;
+    if (codeView) codeView->text = text;
+    if (noteView) noteView->text = note;
+    // Already up (a second paste): the text changes in place.
+    if (shareWindow && !shareWindow->GetGameObject().ActiveInHierarchy())
+        Tamber::UI::UIManager::ShowWindow(shareWindow);
+}
+
+std::string FireworkSharing::EnterCode() {
+    std::string message;
+    const FireworkCode::DecodeResult read =
+        FireworkCode::Decode(GetScene().GetPlatform().GetClipboard().GetText(), ItemsDataBase::Instance());
+    if (read.error != FireworkCode::EnCodeError::NONE) {
+        message = FireworkCode::Message(read.error);
+    } else if (!storage || !storage->HasEmptyPlace()) {
+        message = kNoPlace;
+    } else {
+        storage->AddFirework(std::make_shared<SaveData>(read.record));
+        message = kAdded;
+    }
+    Say("Enter a code", message, "");
+    return message;
+}
+
+}  // namespace Fireworks
