@@ -40,6 +40,8 @@ known=(
     "game/stages/StagesManager.cpp -> game/menus/StageStorageScreen.h"
     "game/stages/FinishLaunchScreen.cpp -> game/menus/StageStorageScreen.h"
     "game/stages/LaunchScreen.cpp -> game/menus/StageStorageScreen.h"
+    # The finish pays the order a launch fills in the same batch as its reward.
+    "game/stages/FinishLaunchScreen.cpp -> game/menus/OrderBoard.h"
 )
 
 check() {
