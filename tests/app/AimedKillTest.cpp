@@ -38,6 +38,7 @@
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/FinishLaunchScreen.h"
 #include "game/stages/StagesManager.h"
+#include "tests/content/GameSceneFixture.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
 
@@ -163,14 +164,7 @@ public:
     [[noreturn]] void PaidLaunch(bool multiply, bool restart) {
         Seconds(2.0f);
         // The crafting itself is not what is tried here: its last step is done on a Crimson tube.
-        auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
-        Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
-        auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
-        model->SetTubeIndex(0, 0);
-        model->SetCapIndex(0, 1);
-        stages->SetCraftingData(model);
-        stages->currentCraftingStep = model->GetStepsCount() - 1;
-        stages->StartNextCraftingStage();
+        TestSupport::FinishCraftingOnCrimson(*scene, *stages);
         Seconds(2.5f);
         Tap(Button("ButtonLaunch"));
         Seconds(15.0f);

@@ -50,14 +50,7 @@ protected:
     }
     // The last crafting step is done on a Crimson tube; its firework is launched and flown to the finish screen.
     void CraftAndFly() {
-        auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
-        Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
-        auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
-        model->SetTubeIndex(0, 0);
-        model->SetCapIndex(0, 1);
-        stages->SetCraftingData(model);
-        stages->currentCraftingStep = model->GetStepsCount() - 1;
-        stages->StartNextCraftingStage();
+        TestSupport::FinishCraftingOnCrimson(*scene, *stages);
         Wait();
         ASSERT_EQ(FrontScreen(), "LaunchScreen");
         Tap("ButtonLaunch");

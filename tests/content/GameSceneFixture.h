@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ContentAssets.h"
 #include "content/GameScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -12,11 +13,25 @@
 #include "engine/ui/Button.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
+#include "game/data/FireworkCraftingData.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
 
 namespace TestSupport {
+
+// Skips the crafting that other tests play: a Crimson tube with the first cap is
+// put through its last step, which goes on to the launch screen.
+inline void FinishCraftingOnCrimson(Engine::Scene& scene, Fireworks::StagesManager& stages) {
+    auto& assets = scene.Service<Fireworks::Content::ContentAssets>();
+    Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(scene, nullptr);
+    auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
+    model->SetTubeIndex(0, 0);
+    model->SetCapIndex(0, 1);
+    stages.SetCraftingData(model);
+    stages.currentCraftingStep = model->GetStepsCount() - 1;
+    stages.StartNextCraftingStage();
+}
 
 // The authored game on a portrait screen, played through the pointer as a
 // player would. With a store on disk, Restart() is a new run of the program.

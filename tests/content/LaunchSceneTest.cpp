@@ -35,6 +35,7 @@
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/RocketLaunch.h"
 #include "game/stages/StagesManager.h"
+#include "tests/content/GameSceneFixture.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
@@ -101,14 +102,7 @@ protected:
 
     // The last crafting step is done on a Crimson tube with the first cap.
     void FinishCrafting() {
-        auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
-        Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
-        auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
-        model->SetTubeIndex(0, 0);
-        model->SetCapIndex(0, 1);
-        stages->SetCraftingData(model);
-        stages->currentCraftingStep = model->GetStepsCount() - 1;
-        stages->StartNextCraftingStage();
+        TestSupport::FinishCraftingOnCrimson(*scene, *stages);
         Wait();
     }
     // Launch, and the flight to its end.

@@ -126,14 +126,7 @@ TEST_F(SharingTest, AGoodCodeWithEveryShelfTakenSaysSoAndChangesNothing) {
 
 TEST_F(SharingTest, ShareOnTheFinishScreenCopiesTheLaunchedFireworksCode) {
     Wait();
-    auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
-    Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
-    auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
-    model->SetTubeIndex(0, 0);
-    model->SetCapIndex(0, 1);
-    stages->SetCraftingData(model);
-    stages->currentCraftingStep = model->GetStepsCount() - 1;
-    stages->StartNextCraftingStage();
+    TestSupport::FinishCraftingOnCrimson(*scene, *stages);
     Wait();
     ASSERT_EQ(FrontScreen(), "LaunchScreen");
     Tap("ButtonLaunch");
