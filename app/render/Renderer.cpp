@@ -233,16 +233,12 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     stats = {};
     // At most two frames in flight: a driver that queues work without limit (software GL without
     // vsync queues every frame) would otherwise run ahead and hold each queued frame's memory.
-    // Not in a browser: it paces frames itself, WebGL may not block on a fence, and there the
-    // 64-bit timeout does not fit the entry point's 32-bit halves (a call through it traps).
-#ifndef __EMSCRIPTEN__
     if (GLsync oldest = r.frameFences[0]) {
         Gl::ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
         Gl::DeleteSync(oldest);
     }
     r.frameFences[0] = r.frameFences[1];
     r.frameFences[1] = nullptr;
-#endif
     Frame frame{.scene = scene,
                 .width = std::max(width, 1),
                 .height = std::max(height, 1),
@@ -291,6 +287,8 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     r.textures.EndFrame();
     r.meshes.EndFrame();
 #ifndef __EMSCRIPTEN__
+    // The browser paces frames itself, and WebGL's fence wait takes a 64-bit timeout that a GL entry
+    // point fetched by address cannot be called with there (a signature mismatch): no fences.
     r.frameFences[1] = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
 }
