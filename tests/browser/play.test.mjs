@@ -138,14 +138,16 @@ async function road(name) {
         await openPhone(180, 320, 1);
         await page.goto(base + '?autoplay&seed=3&steps=12');
         const launched = await waitFor('a launch', (s) => s.launches >= 1, 300);
-        const before = await colourfulPixels('launch', 0, 0.5);  // the rocket on its way up
+        // Below the top bar (its Menu button and money counter are bright too).
+        const before = await colourfulPixels('launch', 0.12, 0.5);  // the rocket on its way up
         say(`autoplay: launched (${launched.stage}, ${launched.particles} particles, ${before} bright sky pixels)`);
         const burst = await waitFor('the burst', (s) => s.particles >= launched.particles + 150 && s.stage === launched.stage, 60);
-        // What an engine's screenshot shows may trail the game's report by a few frames: look again for a while.
+        // A burst grows over several frames from the first stars, and an engine's screenshot may
+        // trail the game's report by a few frames: the brightest of a few looks counts.
         let lit = 0;
         for (let look = 0; look < 15 && lit < Math.max(300, 3 * before); ++look) {
             if (look) await page.wait(300);
-            lit = await colourfulPixels('burst', 0, 0.5);
+            lit = Math.max(lit, await colourfulPixels('burst', 0.12, 0.5));
         }
         if (lit < Math.max(300, 3 * before)) fail(`no burst seen on the canvas: ${lit} bright sky pixels, ${before} before it`);
         say(`autoplay: the burst (${burst.particles} particles) lit ${lit} sky pixels`);
