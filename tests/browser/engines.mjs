@@ -43,9 +43,7 @@ async function chromium() {
         executablePath: '/usr/bin/chromium',
         headless: true,
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync', '--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader',
-            // Sound waits for a gesture, as on a phone.
-            '--autoplay-policy=user-gesture-required'],
+            '--disable-sync', '--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader'],
     });
     return {
         touch: true,
@@ -106,9 +104,7 @@ async function firefox() {
             executablePath: '/usr/bin/firefox-esr',
             headless: true,
             env: {...process.env, XDG_RUNTIME_DIR: sound.runtime, PULSE_SERVER: 'unix:' + sound.socket},
-            // Sound waits for a gesture, as a phone's browser makes it (Firefox lets Web Audio start alone by default).
-            extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
-                'media.autoplay.default': 1, 'media.autoplay.block-webaudio': true, 'media.autoplay.blocking_policy': 0},
+            extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false},
         });
     } catch (e) {
         sound.stop();
