@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the browser build needs (Debian's emscripten, Chromium for the
-# browser test, fonttools to cut the fonts down, node and npm, CMake, glm, stb
+# Installs what the browser build needs (Debian's emscripten; Chromium, Firefox
+# ESR and WebKitGTK's MiniBrowser and driver for the browser test, with xvfb for
+# a display and PulseAudio for Firefox's sound; fonttools to cut the fonts down, node and npm, CMake, glm, stb
 # and the fonts; only what is missing), the browser test's npm packages from their lock file, then
 # configures and builds one web tree (MinSizeRel: the download is what counts).
 #   scripts/setup-web.sh <build-dir> [cmake options...]
@@ -10,7 +11,8 @@ build_dir=$1
 shift
 
 # The build tools and the header-only libraries and fonts the game takes from Debian, as for the desktop.
-packages=(cmake ninja-build libglm-dev libstb-dev fonts-dejavu-core emscripten chromium python3-fonttools)
+packages=(cmake ninja-build libglm-dev libstb-dev fonts-dejavu-core emscripten chromium python3-fonttools
+    firefox-esr webkit2gtk-driver xvfb xauth pulseaudio)
 # Node may come from elsewhere than Debian (its npm then comes with it): ask for the commands.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

@@ -5,7 +5,7 @@
 # LeakSanitizer (preset "asan"), runs the suite again there, and gives each
 # fuzz target a short run; last, builds the browser version, runs its tests
 # under node, checks that g++, clang and WebAssembly play the same game, and
-# plays it in headless Chromium.
+# plays it in Chromium, Firefox and WebKitGTK (under xvfb-run).
 #   FW_FUZZ_SECONDS   seconds per fuzz target (default 20; 0 skips fuzzing)
 #   FW_JOBS           parallel build and test jobs (default: every core)
 set -euo pipefail
@@ -45,6 +45,6 @@ digests=$(for run in "$root/build/test-gcc/scene_digest" "$root/build/test-clang
 echo "$digests"
 [ "$(echo "$digests" | grep -c digest)" -eq 3 ] && [ "$(echo "$digests" | sort -u | wc -l)" -eq 1 ] ||
     { echo "the builds play different games (or one did not play)" >&2; exit 1; }
-echo "== web: Chromium"
+echo "== web: Chromium, Firefox and WebKitGTK"
 node "$root/tests/browser/play.test.mjs" "$root/build/test-web/app/web"
 echo "All tests passed with g++ and clang, under the sanitizers, and in the browser."
