@@ -128,7 +128,12 @@ async function road(name) {
         await page.evaluate(() => window.fwLoseContext.restoreContext());
         const restored = await waitFor('frames after the context came back', (s) => s.frames > beforeLoss.frames + 5, 60);
         if (restored.stage !== 'StageSelectTube') fail(`the game moved on to ${restored.stage} while its context was lost`);
-        const drawn = await colourfulPixels('restored', 0, 1);
+        // Screenshots trail the game by a few frames in some engines: the fullest of a few looks counts.
+        let drawn = 0;
+        for (let look = 0; look < 10 && drawn < 2000; ++look) {
+            if (look) await page.wait(300);
+            drawn = Math.max(drawn, await colourfulPixels('restored', 0, 1));
+        }
         if (drawn < 2000) fail(`nothing drawn after the context came back (${drawn} coloured pixels)`);
         say(`context lost and restored: ${drawn} coloured pixels drawn after`);
 
