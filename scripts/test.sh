@@ -15,18 +15,19 @@ cd "$root"
 jobs=${FW_JOBS:-$(nproc)}
 for compiler in gcc clang; do
     case $compiler in
-        gcc) cc=gcc-12 cxx=g++-12 ;;
-        clang) cc=clang-14 cxx=clang++-14 ;;
+        gcc) cc=gcc-12 cxx=g++-12 extra=() ;;
+        # What only has to compile (each header alone, the benchmarks) is compiled once, by g++.
+        clang) cc=clang-14 cxx=clang++-14 extra=(-DFW_HEADER_CHECK=OFF -DFW_BUILD_BENCH=OFF) ;;
     esac
     dir="$root/build/test-$compiler"
     echo "== $compiler: build"
-    "$root/scripts/setup.sh" "$dir" "$cc" "$cxx" Debug -DFW_WERROR=ON
+    "$root/scripts/setup.sh" "$dir" "$cc" "$cxx" Debug -DFW_WERROR=ON "${extra[@]}"
     echo "== $compiler: tests"
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 done
 
 echo "== asan: build"
-"$root/scripts/setup.sh" "$root/build/test-asan" clang-14 clang++-14 Debug --preset=asan
+"$root/scripts/setup.sh" "$root/build/test-asan" clang-14 clang++-14 Debug --preset=asan -DFW_HEADER_CHECK=OFF
 echo "== asan: tests"
 ctest --preset asan -j "$jobs"
 
