@@ -85,6 +85,16 @@ async function road(name) {
                 return count;
             }, [encoded, from, to]);
         };
+        // Screenshots trail the game by a few frames in some engines, and a burst grows over several
+        // frames from its first stars: the fullest of up to `looks` looks, 300 ms apart, counts.
+        const fullestOf = async (looks, enough, file, from, to) => {
+            let most = 0;
+            for (let look = 0; look < looks && most < enough; ++look) {
+                if (look) await page.wait(300);
+                most = Math.max(most, await colourfulPixels(file, from, to));
+            }
+            return most;
+        };
 
         // The start screen, then a real tap on its start button reaches the tube stage.
         await page.goto(base);
@@ -128,12 +138,7 @@ async function road(name) {
         await page.evaluate(() => window.fwLoseContext.restoreContext());
         const restored = await waitFor('frames after the context came back', (s) => s.frames > beforeLoss.frames + 5, 60);
         if (restored.stage !== 'StageSelectTube') fail(`the game moved on to ${restored.stage} while its context was lost`);
-        // Screenshots trail the game by a few frames in some engines: the fullest of a few looks counts.
-        let drawn = 0;
-        for (let look = 0; look < 10 && drawn < 2000; ++look) {
-            if (look) await page.wait(300);
-            drawn = Math.max(drawn, await colourfulPixels('restored', 0, 1));
-        }
+        const drawn = await fullestOf(10, 2000, 'restored', 0, 1);
         if (drawn < 2000) fail(`nothing drawn after the context came back (${drawn} coloured pixels)`);
         say(`context lost and restored: ${drawn} coloured pixels drawn after`);
 
@@ -147,13 +152,7 @@ async function road(name) {
         const before = await colourfulPixels('launch', 0.12, 0.5);  // the rocket on its way up
         say(`autoplay: launched (${launched.stage}, ${launched.particles} particles, ${before} bright sky pixels)`);
         const burst = await waitFor('the burst', (s) => s.particles >= launched.particles + 150 && s.stage === launched.stage, 60);
-        // A burst grows over several frames from the first stars, and an engine's screenshot may
-        // trail the game's report by a few frames: the brightest of a few looks counts.
-        let lit = 0;
-        for (let look = 0; look < 15 && lit < Math.max(300, 3 * before); ++look) {
-            if (look) await page.wait(300);
-            lit = Math.max(lit, await colourfulPixels('burst', 0.12, 0.5));
-        }
+        const lit = await fullestOf(15, Math.max(300, 3 * before), 'burst', 0.12, 0.5);
         if (lit < Math.max(300, 3 * before)) fail(`no burst seen on the canvas: ${lit} bright sky pixels, ${before} before it`);
         say(`autoplay: the burst (${burst.particles} particles) lit ${lit} sky pixels`);
 

@@ -48,15 +48,6 @@ protected:
         ASSERT_EQ(FrontScreen(), "FinishLaunchScreen") << "still up for the second tap";
         Tap(button);
     }
-    // The last crafting step is done on a Crimson tube; its firework is launched and flown to the finish screen.
-    void CraftAndFly() {
-        TestSupport::FinishCraftingOnCrimson(*scene, *stages);
-        Wait();
-        ASSERT_EQ(FrontScreen(), "LaunchScreen");
-        Tap("ButtonLaunch");
-        StepSeconds(15.0f);
-        ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
-    }
 };
 
 TEST_F(EarningsKeptTest, ASaleClosedInMidFlightKeepsItsPriceAndItsEmptiedShelf) {

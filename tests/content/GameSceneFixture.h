@@ -87,6 +87,15 @@ protected:
     }
     // Long enough for a camera blend, the UI delay and the fades.
     void Wait() { StepSeconds(2.0f); }
+    // The last crafting step is done on a Crimson tube; its firework is launched and flown to the finish screen.
+    void CraftAndFly() {
+        FinishCraftingOnCrimson(*scene, *stages);
+        Wait();
+        ASSERT_EQ(FrontScreen(), "LaunchScreen");
+        Tap("ButtonLaunch");
+        StepSeconds(15.0f);
+        ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
+    }
 
     Fireworks::StagesManager* stages = nullptr;
 

@@ -126,12 +126,7 @@ TEST_F(SharingTest, AGoodCodeWithEveryShelfTakenSaysSoAndChangesNothing) {
 
 TEST_F(SharingTest, ShareOnTheFinishScreenCopiesTheLaunchedFireworksCode) {
     Wait();
-    TestSupport::FinishCraftingOnCrimson(*scene, *stages);
-    Wait();
-    ASSERT_EQ(FrontScreen(), "LaunchScreen");
-    Tap("ButtonLaunch");
-    StepSeconds(15.0f);
-    ASSERT_EQ(FrontScreen(), "FinishLaunchScreen");
+    CraftAndFly();
     const SaveData launched = *scene->FindFirstObjectOfType<Fireworks::StageLaunch>()->Firework();
 
     Tap("ButtonShare");
