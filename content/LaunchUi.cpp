@@ -280,6 +280,7 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
 
     finish.stagesManager = &stages;
     finish.stageStorageScreen = &storage;
+    storage.finishLaunchScreen = &finish;
     finish.stageLaunch = parts.stage;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/data/SaveData.h"
 
 namespace Engine {
 class Button;
@@ -23,7 +26,9 @@ class StagesManager;
 // with its one-time multiplier, and the ways on (menu or the same firework
 // again). The reward is paid, and the firework stored, only for a first
 // launch and only when the player leaves by menu or restart, once per
-// finish however often the buttons are tapped.
+// finish however often the buttons are tapped. While the screen is up the
+// finish waits in the store ("FinishPending"), so a game closed or killed
+// on it is settled at the next start (SettlePending).
 class FinishLaunchScreen : public Engine::Component {
 public:
     // Scene settings.
@@ -55,16 +60,25 @@ public:
     // Offers _reward; a repeat shows neither the reward nor the multiplier.
     void Init(std::int32_t _reward, bool _isRepeat);
     void ButtonAd();
+    // Pays and stores a finish the game was closed on, as leaving it would
+    // have; called once the shelves are loaded. Nothing when none waits.
+    void SettlePending();
     void ButtonMenu();
     void ButtonRestart();
     void UpdateRewardView();
 
 private:
-    // Pays the reward and stores the crafted firework (first launches only).
-    void PayAndStore();
-    // Judges the launched record on the board; the bonus to pay in the caller's batch.
-    std::int32_t FillOrder();
-    void PayOrderOnly();
+    // Where the finish on screen waits until it is settled.
+    static constexpr std::string_view kPendingKey = "FinishPending";
+
+    // Pays the reward (none for a repeat) and any order the record fills,
+    // stores the record (first launches only) and clears the pending finish,
+    // all in one save batch; the coins fly in from the reward icon when animated.
+    void Settle(std::shared_ptr<SaveData> record, std::int32_t reward, bool isRepeat, bool animate);
+    // Keeps the finish on screen in the store, to be settled if the game stops on it.
+    void SavePending() const;
+
+    std::shared_ptr<SaveData> launched;  // the record this finish settles
 
     bool left = false;        // menu or restart has been taken since the last Init
     bool multiplied = false;  // the multiplier has been taken since the last Init
