@@ -379,25 +379,24 @@ void BuildGameScene(Engine::Scene& scene) {
         &MakeStage<StageStartScreen>(scene, stagesRoot, "StageStartScreen", startCamera, screens.start);
     manager.selectTube = &MakeStage<StageSelectTube>(scene, stagesRoot, "StageSelectTube", tubeCamera, screens.tube);
     manager.launchStage = &MakeStage<StageLaunch>(scene, stagesRoot, "StageLaunch", launchCamera, screens.launch);
-    manager.storageScreenStage =
-        &MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
-    manager.areaScreenStage =
-        &MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
+    auto& storageStage =
+        MakeStage<StageStorageScreen>(scene, stagesRoot, "StageStorageScreen", storageCamera, screens.storage);
+    manager.storageScreenStage = &storageStage;
+    auto& areaStage = MakeStage<StageAreaScreen>(scene, stagesRoot, "StageAreaScreen", areaCamera, screens.area);
+    manager.areaScreenStage = &areaStage;
     auto& capStage = MakeStage<StageSelectCap>(scene, stagesRoot, "StageSelectCap", capCamera, screens.cap);
     auto& fillingStage = MakeStage<StageFilling>(scene, stagesRoot, "StageFilling", fillingCamera, screens.filling);
     auto& mixingStage = MakeStage<StageMixing>(scene, stagesRoot, "StageMixing", mixingCamera, screens.mixing);
     manager.stages = {&fillingStage, &mixingStage, &capStage};
 
     BuildStorage(scene, assets, screens.art,
-                 {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager,
-                 *manager.storageScreenStage);
+                 {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager, storageStage);
     BuildLaunchSite(scene, assets, screens.art,
-                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
-                    *manager.storageScreenStage);
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager, storageStage);
     if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea")))
         BuildOrders(scene, screens.art, *startSafe, *screens.orders,
                     *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
-    BuildSharing(scene, screens.art, *screens.storage, *manager.storageScreenStage, *screens.share,
+    BuildSharing(scene, screens.art, *screens.storage, storageStage, *screens.share,
                  *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
 
     ItemDragManager& tubeStrip =
@@ -464,10 +463,10 @@ void BuildGameScene(Engine::Scene& scene) {
         {&manager, &mixingStage, &fillingStage, &tubeStrip, screens.mixing, &mixingLeave, filling.containerSpot});
 
     screens.startMenu->stagesManager = &manager;
-    screens.startMenu->storage = manager.storageScreenStage;
+    screens.startMenu->storage = &storageStage;
     screens.startMenu->settingsWindow = screens.settings;
     screens.startMenu->notPlaceWindow = screens.notPlace;
-    BuildAreas(scene, assets, screens.art, *screens.area, manager, *manager.areaScreenStage, screens.areaMenu);
+    BuildAreas(scene, assets, screens.art, *screens.area, manager, areaStage, screens.areaMenu);
 
     Engine::Ref<StagesManager> stages(manager);
     for (Engine::Button* menu : screens.menuButtons)

@@ -134,7 +134,9 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
         });
 
     auto& manager = screen.GetGameObject().AddComponent<ItemDragManager>();
-    manager.stagesManager = &stages;
+    manager.stageName = [machine = Engine::Ref<StagesManager>(stages)] {
+        return machine ? machine->GetCurrentStageName() : std::string();
+    };
     manager.itemUIPrefab = &cell;
     manager.itemsParent = &content;
     manager.finishTrigger = &finishTrigger;

@@ -29,19 +29,6 @@ known=(
     "engine/core/Scene.cpp -> engine/ui/EventSystem.h"
     "engine/core/Component.cpp -> engine/routine/RoutineScheduler.h"
     "engine/core/GameObject.cpp -> engine/routine/RoutineScheduler.h"
-    # The crafting record reads the value a powder cup stands for.
-    "game/data/FireworkCraftingData.cpp -> game/stages/CupData.h"
-    # Picking resets with the stages and tells the stage machine of a drop.
-    "game/picking/ItemDragManager.h -> game/stages/IResetData.h"
-    "game/picking/ItemDragManager.cpp -> game/stages/StagesManager.h"
-    "game/stages/CupData.cpp -> game/picking/MovableItem.h"
-    # The stage machine opens the shelves and launch areas, and they step it.
-    "game/stages/StagesManager.cpp -> game/menus/StageAreaScreen.h"
-    "game/stages/StagesManager.cpp -> game/menus/StageStorageScreen.h"
-    "game/stages/FinishLaunchScreen.cpp -> game/menus/StageStorageScreen.h"
-    "game/stages/LaunchScreen.cpp -> game/menus/StageStorageScreen.h"
-    # The finish pays the order a launch fills in the same batch as its reward.
-    "game/stages/FinishLaunchScreen.cpp -> game/menus/OrderBoard.h"
 )
 
 check() {

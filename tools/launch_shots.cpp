@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     auto* stages = scene.FindFirstObjectOfType<Fireworks::StagesManager>();
     if (!stages) return 1;
     // The area as the area screen would choose it.
-    if (auto* areas = stages->areaScreenStage.Get()) {
+    if (auto* areas = scene.FindFirstObjectOfType<Fireworks::StageAreaScreen>()) {
         areas->SetCurrentAreaIndex(area);
         stages->StartAreaScreenStage();
         tick(1.5f);

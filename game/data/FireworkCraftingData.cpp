@@ -4,9 +4,9 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
+#include "game/data/CupValue.h"
 #include "game/data/FillingString.h"
 #include "game/data/ItemsDataBase.h"
-#include "game/stages/CupData.h"
 
 namespace Fireworks {
 
@@ -37,12 +37,12 @@ void FireworkCraftingData::SetFillingSteps(const std::vector<std::string>& filli
     Engine::Ref<FireworkCraftingData> self(this);
     // Reads one cup of a filling list into step `index` once it has loaded; the model may be gone by then.
     auto fetch = [&](const std::vector<ItemData>& list, std::int32_t choice, std::size_t index,
-                     void (*apply)(FillingData&, const CupData&)) {
+                     void (*apply)(FillingData&, const CupValue&)) {
         if (choice < 0 || static_cast<std::size_t>(choice) >= list.size()) return;
         GetScene().Assets().Load(list[static_cast<std::size_t>(choice)].model,
                                  [self, index, apply](const Engine::GameObject* prototype) {
                                      if (!self || !prototype || index >= self->allowedSteps.size()) return;
-                                     if (const auto* cup = prototype->GetComponent<CupData>())
+                                     if (const auto* cup = prototype->GetComponent<CupValue>())
                                          apply(self->allowedSteps[index].fillingData, *cup);
                                  });
     };
@@ -56,13 +56,13 @@ void FireworkCraftingData::SetFillingSteps(const std::vector<std::string>& filli
         filling.indexExplosionColor = read[2];
         filling.indexTrailColor = read[3];
         fetch(catalogue.fillExplosionForm, read[0], i,
-              [](FillingData& f, const CupData& cup) { f.explosionForm = cup.GetObjectData(); });
+              [](FillingData& f, const CupValue& cup) { f.explosionForm = cup.GetObjectData(); });
         fetch(catalogue.fillExplosionNumber, read[1], i,
-              [](FillingData& f, const CupData& cup) { f.explosionNumber = cup.GetNumberData(); });
+              [](FillingData& f, const CupValue& cup) { f.explosionNumber = cup.GetNumberData(); });
         fetch(catalogue.fillExplosionColor, read[2], i,
-              [](FillingData& f, const CupData& cup) { f.explosionColor = cup.GetColorData(); });
+              [](FillingData& f, const CupValue& cup) { f.explosionColor = cup.GetColorData(); });
         fetch(catalogue.fillTrailColor, read[3], i,
-              [](FillingData& f, const CupData& cup) { f.trailColor = cup.GetColorData(); });
+              [](FillingData& f, const CupValue& cup) { f.trailColor = cup.GetColorData(); });
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/data/SaveData.h"
 #include "game/menus/StoragePlace.h"
-#include "game/stages/Stage.h"
+#include "game/stages/StorageStage.h"
 
 namespace Fireworks {
 
@@ -17,7 +17,7 @@ class StagesManager;
 // The storage shelves: a fixed row of places, each keeping one finished
 // firework on show and its record in the save store under "Firework" + the
 // place's index. A stored firework can be launched again (a repeat) or sold.
-class StageStorageScreen : public Stage {
+class StageStorageScreen : public StorageStage {
 public:
     using StoragePlace = ::Fireworks::StoragePlace;
 
@@ -44,7 +44,7 @@ public:
     // Spawns the place's firework in view mode under its parent; nothing for an empty place.
     void SpawnFirework(StoragePlace& _firework);
     // Stores the record on the first empty place and shows it; nothing when every place is taken.
-    void AddFirework(std::shared_ptr<SaveData> _saveData);
+    void AddFirework(std::shared_ptr<SaveData> _saveData) override;
     // Empties the place (also in the store), removes its firework and pays kSellPrice.
     // Nothing for an empty place or an index outside the shelves.
     void SellFirework(int _index);

@@ -18,7 +18,6 @@
 #include "game/picking/ItemFinishTrigger.h"
 #include "game/picking/ItemUIView.h"
 #include "game/picking/MovableItem.h"
-#include "game/stages/StagesManager.h"
 
 namespace Fireworks {
 
@@ -38,7 +37,7 @@ void ItemDragManager::Init(const std::vector<ItemData>& _items) {
     uiViews.clear();
     if (!itemUIPrefab) return;
 
-    const std::string stageName = stagesManager ? stagesManager->GetCurrentStageName() : std::string();
+    const std::string stage = stageName ? stageName() : std::string();
     for (std::size_t i = 0; i < allItems->size(); ++i) {
         const ItemData& item = (*allItems)[i];
         Engine::GameObject& cell = itemUIPrefab->Spawn(GetScene(), itemsParent.Get());
@@ -49,7 +48,7 @@ void ItemDragManager::Init(const std::vector<ItemData>& _items) {
             uiViews.emplace_back();
             continue;
         }
-        view->Init(static_cast<std::int32_t>(i), item.RealIndex, stageName, this, scroll.Get());
+        view->Init(static_cast<std::int32_t>(i), item.RealIndex, stage, this, scroll.Get());
         if (view->icon) view->icon->sprite = item.icon;
         view->price = item.price;
         view->confirmPurchase = confirmPurchase;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -11,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/data/IResetData.h"
 #include "game/data/ItemData.h"
-#include "game/stages/IResetData.h"
 
 namespace Engine {
 class Camera;
@@ -26,7 +27,6 @@ namespace Fireworks {
 
 class ItemFinishTrigger;
 class ItemUIView;
-class StagesManager;
 
 // An item strip and the drag of its items into the workshop: a free cell
 // dragged off the strip loads the item's model, which rides on the surface
@@ -35,7 +35,9 @@ class StagesManager;
 class ItemDragManager : public Engine::Component, public IResetData {
 public:
     Engine::Ref<Engine::Camera> cam;  // unset: the scene's main camera
-    Engine::Ref<StagesManager> stagesManager;
+    // The current stage's name, asked when the strip is built: its cells keep
+    // their unlocks under it. Unset: an empty name.
+    std::function<std::string()> stageName;
     // Its root carries an ItemUIView (and the cell's button). Not owned.
     const Engine::ObjectTemplate* itemUIPrefab = nullptr;
     Engine::Ref<Engine::Transform> itemsParent;

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-#include <glm/vec4.hpp>
-
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
+#include "game/data/CupValue.h"
 
 namespace Engine {
 class MeshRenderer;
@@ -17,15 +15,11 @@ class Sprite;
 
 namespace Fireworks {
 
-// On every powder-cup model: the one value the cup stands for (a burst
-// template, a burst count or a colour), the strip picture on its material,
-// and the pour that empties it into the powder container.
-class CupData : public Engine::Component {
+// On every powder-cup model: the value the cup stands for (CupValue), the
+// strip picture on its material, and the pour that empties it into the powder
+// container.
+class CupData : public CupValue {
 public:
-    std::int32_t GetNumberData() const { return number; }
-    const glm::vec4& GetColorData() const { return color; }
-    const Engine::ObjectTemplate* GetObjectData() const { return obj; }
-
     // Draws the icon on the cup's own copy of the preview material.
     void SetPreview(const Engine::Sprite* _icon);
     // Starts the pour towards _animationFinishPosition; the cup removes itself after it.
@@ -42,9 +36,6 @@ public:
     float spawnTime = 0.1f;
     float movingTime = 0.1f;
     float deleteAnimationTime = 0.3f;
-    std::int32_t number = 0;
-    glm::vec4 color{1.0f};
-    const Engine::ObjectTemplate* obj = nullptr;
 };
 
 }  // namespace Fireworks

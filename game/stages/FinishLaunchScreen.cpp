@@ -14,10 +14,10 @@
 #include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
-#include "game/menus/OrderBoard.h"
-#include "game/menus/StageStorageScreen.h"
+#include "game/stages/LaunchOrders.h"
 #include "game/stages/StageLaunch.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/StorageStage.h"
 
 namespace Fireworks {
 

@@ -17,10 +17,10 @@ class Text;
 
 namespace Fireworks {
 
-class OrderBoard;
+class LaunchOrders;
 class StageLaunch;
-class StageStorageScreen;
 class StagesManager;
+class StorageStage;
 
 // The screen after a flight: spinning light behind the reward, the reward
 // with its one-time multiplier, and the ways on (menu or the same firework
@@ -33,7 +33,7 @@ class FinishLaunchScreen : public Engine::Component {
 public:
     // Scene settings.
     Engine::Ref<StagesManager> stagesManager;
-    Engine::Ref<StageStorageScreen> stageStorageScreen;
+    Engine::Ref<StorageStage> stageStorageScreen;
     Engine::Ref<StageLaunch> stageLaunch;
     Engine::Ref<Engine::Transform> lightView;  // spun while the screen is shown
     float lightRotateTime = 1.0f;              // seconds of one turn
@@ -45,7 +45,7 @@ public:
     Engine::Ref<Engine::Button> buttonAd;  // the multiplier
     Engine::Ref<Engine::Button> buttonMenu;
     Engine::Ref<Engine::Button> buttonRestart;
-    Engine::Ref<OrderBoard> orderBoard;        // judges every launch, a repeat too
+    Engine::Ref<LaunchOrders> orderBoard;      // judges every launch, a repeat too
     Engine::Ref<Engine::Text> orderBonusView;  // "Order filled! +150", shown when one is met
 
     std::int32_t reward = 0;

@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "framework/audio/AudioManager.h"
 #include "game/data/SaveData.h"
-#include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
 #include "game/stages/StagesManager.h"
+#include "game/stages/StorageStage.h"
 
 namespace Fireworks {
 

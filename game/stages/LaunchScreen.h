@@ -10,8 +10,8 @@ class Button;
 namespace Fireworks {
 
 class StageLaunch;
-class StageStorageScreen;
 class StagesManager;
+class StorageStage;
 
 // The launch stage's screen: one button that fires the firework, and a menu
 // button so nobody has to sit through a show. A first launch left that way
@@ -23,7 +23,7 @@ public:
     Engine::Ref<Engine::Button> buttonLaunch;
     Engine::Ref<Engine::Button> buttonMenu;  // unset: no way out but the show's end
     Engine::Ref<StagesManager> stagesManager;
-    Engine::Ref<StageStorageScreen> stageStorageScreen;
+    Engine::Ref<StorageStage> stageStorageScreen;
 
     void Start() override;
     // Shows the button again for the next launch.

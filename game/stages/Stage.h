@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/UIViewData.h"
-#include "game/stages/IResetData.h"
+#include "game/data/IResetData.h"
 
 namespace Fireworks {
 

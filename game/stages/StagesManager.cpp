@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/menus/StageAreaScreen.h"
-#include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageFilling.h"
 #include "game/stages/StageLaunch.h"
 #include "game/stages/StageMixing.h"

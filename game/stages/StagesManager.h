@@ -14,9 +14,7 @@
 
 namespace Fireworks {
 
-class StageAreaScreen;
 class StageLaunch;
-class StageStorageScreen;
 
 // The stage machine: all game flow goes through it. It knows the fixed
 // stages and the crafting stages, which stage is current, the firework model
@@ -25,8 +23,10 @@ class StagesManager : public Engine::Component {
 public:
     Engine::Ref<Engine::CameraBrain> cameraBrain;
     Engine::Ref<Stage> startScreenStage;
-    Engine::Ref<StageStorageScreen> storageScreenStage;
-    Engine::Ref<StageAreaScreen> areaScreenStage;
+    // The shelves and the launch areas are built on the menus, above the
+    // stages: the machine only enters them.
+    Engine::Ref<Stage> storageScreenStage;
+    Engine::Ref<Stage> areaScreenStage;
     Engine::Ref<Stage> selectTube;
     Engine::Ref<StageLaunch> launchStage;
     std::vector<Engine::Ref<Stage>> stages;  // crafting stages, searched by kind

@@ -151,7 +151,7 @@ public:
         Seconds(2.0f);
         Tap(Button("ButtonStorage"));
         Seconds(2.5f);
-        auto* storage = stages->storageScreenStage.Get();
+        auto* storage = scene->FindFirstObjectOfType<StageStorageScreen>();
         Engine::GameObject& shelf = storage->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetGameObject();
         Tap(*shelf.GetComponent<Engine::Button>());
         Seconds(0.5f);
@@ -172,7 +172,8 @@ public:
         Seconds(0.5f);
         auto* finish = scene->FindFirstObjectOfType<Fireworks::FinishLaunchScreen>();
         const Stored now = ReadStore();
-        Announce({now.money, now.shelves, stages->storageScreenStage->GetIndexEmptyPlace(), finish->reward});
+        Announce({now.money, now.shelves, scene->FindFirstObjectOfType<StageStorageScreen>()->GetIndexEmptyPlace(),
+                  finish->reward});
         Tap(Button(restart ? "ButtonRestart" : "ButtonMenu"));
         PlayOn();
     }

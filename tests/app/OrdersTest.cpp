@@ -199,7 +199,7 @@ TEST_F(OrdersTest, AShelfRelaunchThatFillsAnOrderPaysItsBonusAlone) {
     const int moneyBefore = Money();
     Tap("ButtonStorage");
     Wait();
-    auto* storage = stages->storageScreenStage.Get();
+    auto* storage = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>();
     Engine::GameObject& shelf = storage->storagePlaces[0].shelfView->GetGameObject();
     ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
     StepSeconds(0.5f);

@@ -59,7 +59,7 @@ TEST_F(EarningsKeptTest, ASaleClosedInMidFlightKeepsItsPriceAndItsEmptiedShelf) 
     Wait();
     Tap("ButtonStorage");
     Wait();
-    auto* storage = stages->storageScreenStage.Get();
+    auto* storage = scene->FindFirstObjectOfType<StageStorageScreen>();
     Engine::GameObject& shelf = storage->storagePlaces[3].shelfView->GetGameObject();
     ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
     StepSeconds(0.5f);

@@ -65,7 +65,7 @@ protected:
         scene->GetPlatform().SetScreenSize(1080, 1920);
         Fireworks::Content::BuildGameScene(*scene);
         stages = scene->FindFirstObjectOfType<Fireworks::StagesManager>();
-        storage = stages->storageScreenStage.Get();
+        storage = scene->FindFirstObjectOfType<StageStorageScreen>();
     }
 
     // Stored under the game's prefix, as the game itself would write it.

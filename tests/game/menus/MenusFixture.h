@@ -44,7 +44,8 @@ protected:
         stages = &Create("Stages").AddComponent<Fireworks::StagesManager>();
         stages->startScreenStage = &Stage<Fireworks::StageStartScreen>("StageStartScreen");
         stages->selectTube = &Stage<Fireworks::StageSelectTube>("StageSelectTube");
-        stages->storageScreenStage = &Stage<Fireworks::StageStorageScreen>("StageStorageScreen");
+        storage = &Stage<Fireworks::StageStorageScreen>("StageStorageScreen");
+        stages->storageScreenStage = storage;
     }
     ~MenusFixture() override { scene.reset(); }
 
@@ -67,6 +68,7 @@ protected:
     Engine::AssetLibrary library;
     AudioManager* audio = nullptr;
     Fireworks::StagesManager* stages = nullptr;
+    Fireworks::StageStorageScreen* storage = nullptr;
 
 private:
     Engine::AudioMixer& Mixer(const std::string& name) {

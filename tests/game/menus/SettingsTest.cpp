@@ -214,7 +214,7 @@ protected:
         go.SetActive(false);
         screen = &go.AddComponent<Fireworks::StartScreen>();
         screen->stagesManager = stages;
-        screen->storage = stages->storageScreenStage;
+        screen->storage = storage;
         screen->buttonStart = &ButtonAt("Start", {100, 900, 300, 150}, &go.GetTransform());
         screen->buttonSettings = &ButtonAt("Settings", {100, 700, 300, 150}, &go.GetTransform());
         screen->buttonStorage = &ButtonAt("Storage", {100, 500, 300, 150}, &go.GetTransform());
@@ -240,7 +240,7 @@ protected:
 };
 
 TEST_F(StartScreenTest, ItsButtonsLeadToCraftingTheSettingsWindowAndTheStorage) {
-    stages->storageScreenStage->storagePlaces.resize(1);
+    storage->storagePlaces.resize(1);
     StepFrames(1);
     EXPECT_TRUE(TestSupport::TapButton(*scene, *screen->buttonStart));
     EXPECT_EQ(stages->GetCurrentStageName(), "StageSelectTube");
@@ -255,9 +255,9 @@ TEST_F(StartScreenTest, WithEveryPlaceTakenStartShowsTheNoFreePlaceWindowInstead
     auto& notPlaceObject = Panel("NotPlaceWindow", {200, 200, 600, 600}).GetGameObject();
     notPlaceObject.SetActive(false);
     screen->notPlaceWindow = &notPlaceObject.AddComponent<Tamber::UI::UIViewData>();
-    stages->storageScreenStage->storagePlaces.resize(1);
+    storage->storagePlaces.resize(1);
     StepFrames(1);
-    stages->storageScreenStage->storagePlaces[0].saveData = std::make_shared<Fireworks::SaveData>(
+    storage->storagePlaces[0].saveData = std::make_shared<Fireworks::SaveData>(
         Fireworks::IndexPair{0, 0}, std::vector<std::string>{}, Fireworks::IndexPair{0, 0});
     EXPECT_TRUE(TestSupport::TapButton(*scene, *screen->buttonStart));
     EXPECT_EQ(stages->GetCurrentStageName(), "StageStartScreen");

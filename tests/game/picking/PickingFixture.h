@@ -98,7 +98,7 @@ protected:
 
         auto& screen = Create("Screen");
         manager = &screen.AddComponent<Fireworks::ItemDragManager>();
-        manager->stagesManager = stages;
+        manager->stageName = [this] { return stages->GetCurrentStageName(); };
         manager->itemUIPrefab = library.Find("Cell");
         manager->itemsParent = content;
         manager->finishTrigger = zoneTrigger;
