@@ -11,6 +11,7 @@
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
+#include "game/menus/BookOfDiscoveries.h"
 #include "game/menus/OrderBoard.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
@@ -69,6 +70,15 @@ void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
         orderBonusView->text = "Order filled! +" + std::to_string(orderBonus);
         orderBonusView->GetGameObject().SetActive(orderBonus > 0);
     }
+    const std::size_t found =
+        book && stageLaunch && stageLaunch->CurrentSaveData ? book->NewIn(*stageLaunch->CurrentSaveData).size() : 0;
+    discoveryBonus = BookOfDiscoveries::BonusFor(found);
+    if (discoveryView) {
+        discoveryView->text =
+            (found == 1 ? std::string("New discovery!") : std::to_string(found) + " new discoveries!") + " +" +
+            std::to_string(discoveryBonus);
+        discoveryView->GetGameObject().SetActive(found > 0);
+    }
     SetShown(rewardParent.Get(), !isRepeat);
     SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, !isRepeat);
     UpdateRewardView();
@@ -93,10 +103,15 @@ std::int32_t FinishLaunchScreen::FillOrder() {
     return orderBoard->Fill(*stageLaunch->CurrentSaveData);
 }
 
+std::int32_t FinishLaunchScreen::NoteDiscoveries() {
+    if (!book || !stageLaunch || !stageLaunch->CurrentSaveData) return 0;
+    return book->Note(*stageLaunch->CurrentSaveData);
+}
+
 void FinishLaunchScreen::PayAndStore() {
-    // The reward, the order it fills and the shelf record land together, or none does.
+    // The reward, the order it fills, the book and the shelf record land together, or none does.
     Tamber::Save::SaveManager::Batch paidLaunch;
-    const std::int32_t bonus = FillOrder();
+    const std::int32_t bonus = FillOrder() + NoteDiscoveries();
     if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money())
         money->Add(reward + bonus, rewardIcon);
     if (!stageStorageScreen) return;
@@ -110,9 +125,10 @@ void FinishLaunchScreen::PayAndStore() {
 }
 
 void FinishLaunchScreen::PayOrderOnly() {
-    // A repeat earns no reward, but an order it fills pays, with the board, in one batch.
+    // A repeat earns no reward, but an order it fills and what it discovers pay, with the board and the book, in one
+    // batch.
     Tamber::Save::SaveManager::Batch filled;
-    const std::int32_t bonus = FillOrder();
+    const std::int32_t bonus = FillOrder() + NoteDiscoveries();
     if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money()) money->Add(bonus, rewardIcon);
 }
 

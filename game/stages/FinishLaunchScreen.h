@@ -14,6 +14,7 @@ class Text;
 
 namespace Fireworks {
 
+class BookOfDiscoveries;
 class OrderBoard;
 class StageLaunch;
 class StageStorageScreen;
@@ -42,9 +43,12 @@ public:
     Engine::Ref<Engine::Button> buttonRestart;
     Engine::Ref<OrderBoard> orderBoard;        // judges every launch, a repeat too
     Engine::Ref<Engine::Text> orderBonusView;  // "Order filled! +150", shown when one is met
+    Engine::Ref<BookOfDiscoveries> book;       // notes every launch, a repeat too
+    Engine::Ref<Engine::Text> discoveryView;   // "New discovery! +25", shown when the launch found any
 
     std::int32_t reward = 0;
-    std::int32_t orderBonus = 0;  // paid on top of the reward, never multiplied
+    std::int32_t orderBonus = 0;      // paid on top of the reward, never multiplied
+    std::int32_t discoveryBonus = 0;  // likewise, for the combinations first made by this launch
     bool isRepeat = false;
 
     void Start() override;
@@ -64,6 +68,8 @@ private:
     void PayAndStore();
     // Judges the launched record on the board; the bonus to pay in the caller's batch.
     std::int32_t FillOrder();
+    // Notes the launched record in the book; the bonus to pay in the caller's batch.
+    std::int32_t NoteDiscoveries();
     void PayOrderOnly();
 
     bool left = false;        // menu or restart has been taken since the last Init
