@@ -15,6 +15,7 @@
 #include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
 #include "game/menus/FireworkSharing.h"
+#include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
 #include "tests/content/GameSceneFixture.h"
@@ -146,6 +147,27 @@ TEST_F(SharingTest, ShareOnTheFinishScreenCopiesTheLaunchedFireworksCode) {
     const Code::DecodeResult back = Code::Decode(code, Fireworks::ItemsDataBase::Instance());
     ASSERT_EQ(back.error, Code::EnCodeError::NONE);
     EXPECT_EQ(back.record.fillings, launched.fillings);
+}
+
+// The shelf's own pop-up shares the firework on that shelf, not another's.
+TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
+    const SaveData first({0, 1}, {"EF1|EN0|EC2|TC3"}, {0, 0});
+    const SaveData second({1, 0}, {"EF6|EN3|EC8|TC4", "EF2|EN1|EC0|TC0"}, {0, 1});
+    first.Save(StageStorageScreen::SaveKey(0));
+    second.Save(StageStorageScreen::SaveKey(1));
+    Restart();
+    Wait();
+    Clipboard().SetText("left over");
+    Tap("ButtonStorage");
+    Wait();
+    Engine::GameObject& shelf = stages->storageScreenStage->storagePlaces[1].shelfView->GetGameObject();
+    ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
+    StepSeconds(0.5f);
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Clipboard().GetText(), Code::Encode(second));
+    EXPECT_EQ(Notice(), Code::Encode(second)) << "the window shows the code it copied";
+    EXPECT_TRUE(scene->Find("ShareWindow")->ActiveInHierarchy());
 }
 
 }  // namespace
