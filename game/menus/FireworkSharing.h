@@ -32,10 +32,11 @@ public:
     // Copies the record's code to the clipboard and shows it; the code, or ""
     // when the record has none (nothing is copied or shown then).
     std::string Share(const SaveData& record);
-    // Reads a code from the clipboard and stores its firework on the first
-    // free place; otherwise changes nothing. Says the outcome in the window
-    // and returns it.
-    std::string EnterCode();
+    // Asks the clipboard for a code and enters it when it comes (see EnterText).
+    void EnterCode();
+    // Stores the code's firework on the first free place; otherwise changes
+    // nothing. Says the outcome in the window and returns it.
+    std::string EnterText(const std::string& code);
 
 private:
     void Say(const std::string& title, const std::string& text, const std::string& note);
