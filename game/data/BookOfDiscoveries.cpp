@@ -1,4 +1,4 @@
-#include "game/menus/BookOfDiscoveries.h"
+#include "game/data/BookOfDiscoveries.h"
 
 #include "engine/core/Log.h"
 #include "framework/save/SaveManager.h"
