@@ -239,9 +239,11 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
     // The window: a title, the total, the form's page with its arrows, the grid, a key.
     Engine::RectTransform& panel =
         UiBox(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 1240}, {0, 0});
-    Landscape(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 940}, {0, -20});
+    // Landscape: clear of the money counter above, the page's controls left of the grid.
+    Landscape(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 860}, {0, -60});
     panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {700, 120}, {0, -24});
+    Landscape(heading, {0.0f, 1.0f}, {0.0f, 1.0f}, {560, 120}, {20, -40});
     Label(scene, "Text", heading, "Discoveries", 64, kCream);
     Engine::RectTransform& close =
         UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
@@ -249,25 +251,25 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
     close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
 
     Engine::RectTransform& total = UiBox(scene, "Total", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {860, 70}, {0, -140});
-    Landscape(total, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 70}, {40, -620});
+    Landscape(total, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 70}, {40, -600});
     pages.totalView = &Label(scene, "Text", total, "", 40, glm::vec4(1.0f));
 
     Engine::RectTransform& form = UiBox(scene, "Form", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {560, 100}, {0, -230});
-    Landscape(form, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 100}, {40, -250});
+    Landscape(form, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 100}, {40, -200});
     pages.formView = &Label(scene, "Text", form, "", 64, kCream);
     Engine::RectTransform& count = UiBox(scene, "Count", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {560, 70}, {0, -320});
-    Landscape(count, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 70}, {40, -350});
+    Landscape(count, {0.0f, 1.0f}, {0.0f, 1.0f}, {500, 70}, {40, -300});
     pages.countView = &Label(scene, "Text", count, "", 44, glm::vec4(1.0f));
     Engine::Ref<BookPages> self(pages);
     Engine::RectTransform& previous =
         UiBox(scene, "ButtonPrevious", panel, {0.0f, 1.0f}, {0.0f, 1.0f}, {150, 150}, {40, -220});
-    Landscape(previous, {0.0f, 1.0f}, {0.0f, 1.0f}, {150, 150}, {80, -440});
+    Landscape(previous, {0.0f, 1.0f}, {0.0f, 1.0f}, {150, 150}, {80, -400});
     SpriteButton(scene, previous, art.menuButton, "<", 64).onClick.Add([self] {
         if (self) self->ButtonPrevious();
     });
     Engine::RectTransform& next =
         UiBox(scene, "ButtonNext", panel, {1.0f, 1.0f}, {1.0f, 1.0f}, {150, 150}, {-40, -220});
-    Landscape(next, {0.0f, 1.0f}, {0.0f, 1.0f}, {150, 150}, {350, -440});
+    Landscape(next, {0.0f, 1.0f}, {0.0f, 1.0f}, {150, 150}, {350, -400});
     SpriteButton(scene, next, art.menuButton, ">", 64).onClick.Add([self] {
         if (self) self->ButtonNext();
     });
@@ -276,7 +278,7 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
     constexpr float kPitch = 88.0f;
     const glm::vec2 gridSize(kPitch * static_cast<float>(pages.columns), kPitch * static_cast<float>(pages.rows));
     Engine::RectTransform& grid = UiBox(scene, "Grid", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, gridSize, {0, -410});
-    Landscape(grid, {1.0f, 1.0f}, {1.0f, 1.0f}, gridSize, {-50, -150});
+    Landscape(grid, {1.0f, 1.0f}, {1.0f, 1.0f}, gridSize, {-50, -100});
     for (int row = 0; row < pages.rows; ++row)
         for (int column = 0; column < pages.columns; ++column) {
             Engine::RectTransform& cell =
@@ -288,7 +290,7 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
             pages.cells.emplace_back(&image);
         }
     Engine::RectTransform& key = UiBox(scene, "Key", panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {900, 120}, {0, 60});
-    Landscape(key, {1.0f, 0.0f}, {1.0f, 0.0f}, {920, 100}, {-50, 50});
+    Landscape(key, {1.0f, 0.0f}, {1.0f, 0.0f}, {920, 100}, {-50, 24});
     Engine::Text& keyText = Label(scene, "Text", key,
                                   "Across: the burst's colour. Down: its trail.\nEach new one pays +" +
                                       std::to_string(DiscoveryBook::kBonus) + " once.",
