@@ -3,10 +3,11 @@
 // starts from the values given, so a full book or a stocked shelf can be seen
 // without playing for them.
 //   SDL_VIDEODRIVER=offscreen menu_shots OUT.png [--size WxH] [--safe-area L,T,R,B]
-//       [--book TEXT] [--shelf F;F;...] [--tap NAME,NAME,...]
+//       [--book TEXT] [--shelf F;F;...] [--tap NAME,NAME,...] [--wait S]
 // --book is a stored book ("B1;form,colour,trail;..."); --shelf puts a Crimson
 // firework of those fillings on each of the first places; --tap names the
-// shown buttons to tap, in order, two seconds apart.
+// shown buttons to tap, in order, two seconds apart; --wait plays S seconds
+// more after the last (a launch's flight to the finish screen, say).
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     int width = 540, height = 960;
     float insets[4] = {0, 0, 0, 0};
     std::string book;
+    float wait = 0.0f;
     std::vector<std::string> shelf, taps;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
             book = argv[i + 1];
         } else if (arg == "--shelf") {
             shelf = Split(argv[i + 1], ';');
+        } else if (arg == "--wait") {
+            wait = std::strtof(argv[i + 1], nullptr);
         } else if (arg == "--tap") {
             taps = Split(argv[i + 1], ',');
         }
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
         scene.Events().PointerUp(at);
         tick(2.0f);
     }
+    tick(wait);
     renderer->Render(scene, size.x, size.y);
     if (!App::WritePng(out, size.x, size.y, renderer->ReadPixels(size.x, size.y), &error)) {
         std::fprintf(stderr, "menu_shots: %s\n", error.c_str());

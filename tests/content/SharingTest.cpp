@@ -168,6 +168,19 @@ TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
     EXPECT_EQ(Clipboard().GetText(), Code::Encode(second));
     EXPECT_EQ(Notice(), Code::Encode(second)) << "the window shows the code it copied";
     EXPECT_TRUE(scene->Find("ShareWindow")->ActiveInHierarchy());
+
+    // On a landscape screen the pop-up reaches over the row of shelves above; its buttons still take the tap.
+    Restart();
+    scene->GetPlatform().SetScreenSize(1920, 1080);
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    Engine::GameObject& low = stages->storageScreenStage->storagePlaces[0].shelfView->GetGameObject();
+    ASSERT_TRUE(TestSupport::TapButton(*scene, *low.GetComponent<Engine::Button>()));
+    StepSeconds(0.5f);
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Clipboard().GetText(), Code::Encode(first));
 }
 
 }  // namespace
