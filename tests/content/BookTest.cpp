@@ -52,19 +52,7 @@ protected:
 
     // A Crimson tube whose one filling chose these, through its last step and launched.
     void CraftAndLaunch(int form, int colour, int trail) {
-        auto& assets = scene->Service<Fireworks::Content::ContentAssets>();
-        Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(*scene, nullptr);
-        auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
-        model->SetTubeIndex(0, 0);
-        model->SetCapIndex(0, 1);
-        Fireworks::FillingData& filling = model->GetFillingDataInStep(0);
-        filling.indexExplosionForm = form;
-        filling.indexExplosionNumber = 0;
-        filling.indexExplosionColor = colour;
-        filling.indexTrailColor = trail;
-        stages->SetCraftingData(model);
-        stages->currentCraftingStep = model->GetStepsCount() - 1;
-        stages->StartNextCraftingStage();
+        TestSupport::FinishCraftingOnCrimson(*scene, *stages, {form, colour, trail});
         Wait();
         FlyToFinish();
     }
