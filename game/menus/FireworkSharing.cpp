@@ -17,8 +17,9 @@ namespace Fireworks {
 std::string FireworkSharing::Share(const SaveData& record) {
     const std::string code = FireworkCode::Encode(record);
     if (code.empty()) return code;
-    GetScene().GetPlatform().GetClipboard().SetText(code);
-    Say("Share", code, "Copied to the clipboard");
+    // Where nothing takes the copy (a browser that refuses), the code on screen is still there to pass on.
+    const bool copied = GetScene().GetPlatform().GetClipboard().SetText(code);
+    Say("Share", code, copied ? kCopied : kNotCopied);
     return code;
 }
 

@@ -29,8 +29,9 @@ public:
     Engine::Ref<Engine::Text> codeView;  // the code, or the outcome of a paste
     Engine::Ref<Engine::Text> noteView;  // "Copied to the clipboard" after a share
 
-    // Copies the record's code to the clipboard and shows it; the code, or ""
-    // when the record has none (nothing is copied or shown then).
+    // Copies the record's code to the clipboard and shows it, saying whether
+    // the copy was taken; the code, or "" when the record has none (nothing
+    // is copied or shown then).
     std::string Share(const SaveData& record);
     // Asks the clipboard for a code and enters it when it comes (see EnterText).
     void EnterCode();
@@ -44,6 +45,8 @@ private:
 public:
     static constexpr const char* kAdded = "Firework added to your shelves.";
     static constexpr const char* kNoPlace = "No free shelf. Sell or launch one to make room.";
+    static constexpr const char* kCopied = "Copied to the clipboard";
+    static constexpr const char* kNotCopied = "Could not copy it: write it down to share it";
 };
 
 }  // namespace Fireworks

@@ -1,6 +1,7 @@
 // Fireworks as codes in the game: "Share" on the finish screen copies the
 // launched firework's code, and "Enter a code" on the storage screen pastes
 // one onto the first free shelf, or says why not and changes nothing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,23 @@ TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
     TapShown("ButtonShare");
     Wait();
     EXPECT_EQ(Clipboard().GetText(), Code::Encode(first));
+
+    // A device that will not take the copy is not told it did.
+    struct Refusing final : Engine::Clipboard {
+        bool SetText(const std::string&) override { return false; }
+        std::string GetText() override { return ""; }
+    };
+    scene->GetPlatform().SetClipboard(std::make_unique<Refusing>());
+    for (auto* button : scene->Find("ShareWindow")->GetComponentsInChildren<Engine::Button>())
+        if (button->GetGameObject().Name() == "ButtonClose") {
+            EXPECT_TRUE(TestSupport::TapButton(*scene, *button));
+        }
+    Wait();
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Notice(), Code::Encode(first)) << "the code is still shown, to pass on by hand";
+    auto* sharing = scene->Find("Canvas")->GetComponentInChildren<Fireworks::FireworkSharing>(true);
+    EXPECT_EQ(sharing->noteView->text, Fireworks::FireworkSharing::kNotCopied);
 }
 
 }  // namespace
