@@ -22,6 +22,7 @@
 #include "app/render/Gl.h"
 #include "app/render/Renderer.h"
 #include "app/web/AudioQueue.h"
+#include "app/web/PageClipboard.h"
 #include "app/web/PageOptions.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
@@ -54,6 +55,9 @@ void fw_safe_area(float* out);
 char* fw_user_agent();
 char* fw_page_query();
 void fw_report(const char* json);
+int fw_clipboard_write(const char* text);
+char* fw_clipboard_held();
+void fw_clipboard_read();
 }
 
 namespace {
@@ -98,6 +102,18 @@ public:
         return true;
     }
 };
+
+App::Web::PageClipboard* pageClipboard = nullptr;
+
+std::unique_ptr<App::Web::PageClipboard> MakePageClipboard() {
+    auto made = std::make_unique<App::Web::PageClipboard>(App::Web::PageClipboard::Page{
+        .write = [](const std::string& text) { return fw_clipboard_write(text.c_str()) != 0; },
+        .held = [] { return TakeText(fw_clipboard_held()); },
+        .read = [] { fw_clipboard_read(); },
+    });
+    pageClipboard = made.get();
+    return made;
+}
 
 std::string JsonEscaped(const std::string& text) {
     std::string out;
@@ -307,6 +323,7 @@ void WebGame::Frame() {
                 Engine::Platform& platform = scene->GetPlatform();
                 platform.SetOperatingSystem(TakeText(fw_user_agent()));
                 platform.SetLinkLauncher(std::make_unique<BrowserLinkLauncher>());
+                platform.SetClipboard(MakePageClipboard());
                 drawable = {0, 0};
                 FollowCanvas();
                 const int rate = fw_audio_open(48000);
@@ -340,6 +357,7 @@ void WebGame::Frame() {
         if (autoplayer) autoplayer->BeforeTick(*scene);
         // A frame's saves land together, as on the desktop.
         Engine::PreferenceBatch frameSaves(*store);
+        if (tick == 0 && pageClipboard) pageClipboard->Deliver();
         scene->Tick(dt);
     }
     FeedSound();
@@ -443,6 +461,15 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 }
 
 }  // namespace
+
+// The page's answer to a paste request: the text (malloc'd, taken here), or 0 when the player declined.
+extern "C" EMSCRIPTEN_KEEPALIVE void fw_clipboard_arrived(char* text) {
+    if (!pageClipboard) {
+        std::free(text);
+        return;
+    }
+    pageClipboard->Arrived(text ? std::optional<std::string>(TakeText(text)) : std::nullopt);
+}
 
 int main() {
     // Log lines go to the console as plain messages: none of them is a page error.

@@ -122,6 +122,91 @@ mergeInto(LibraryManager.library, {
         }
     },
 
+    // The clipboard. A copy goes through the async clipboard where the page
+    // has it (a secure page), else through a hidden text area and the copy
+    // command; either may be refused, and then the code stays on screen to
+    // copy by hand. A paste reads the clipboard where the browser allows it,
+    // else (or when the player says no) asks for the code in a small prompt;
+    // a paste into the page while a read waits answers it too.
+    $FwClipboard__deps: ['$FwText', 'malloc', 'fw_clipboard_arrived'],
+    $FwClipboard: {
+        held: '',        // the last text copied or pasted in this page
+        waiting: false,  // a read has been asked for and not yet answered
+        listening: false,
+        copyByCommand: function(text) {
+            var area = document.createElement('textarea');
+            area.value = text;
+            area.setAttribute('readonly', '');
+            area.style.position = 'fixed';
+            area.style.left = '-9999px';
+            area.style.opacity = '0';
+            document.body.appendChild(area);
+            area.select();
+            var copied = false;
+            try {
+                copied = document.execCommand('copy');
+            } catch (e) {
+                copied = false;
+            }
+            document.body.removeChild(area);
+            return !!copied;
+        },
+        // Hands the answer to the game, once per read: a string, or null when the player declined.
+        answer: function(text) {
+            if (!FwClipboard.waiting) return;
+            FwClipboard.waiting = false;
+            if (text === null || text === undefined) {
+                _fw_clipboard_arrived(0);
+                return;
+            }
+            FwClipboard.held = String(text);
+            _fw_clipboard_arrived(FwText(FwClipboard.held));
+        },
+        ask: function() {
+            var text = null;
+            try {
+                text = window.prompt('Paste a firework code', '');
+            } catch (e) {
+                text = null;
+            }
+            FwClipboard.answer(text);
+        },
+    },
+    fw_clipboard_write__deps: ['$FwClipboard'],
+    fw_clipboard_write: function(text) {
+        var value = UTF8ToString(text);
+        FwClipboard.held = value;
+        var clip = navigator.clipboard;
+        if (clip && clip.writeText) {
+            clip.writeText(value).catch(function() {
+                if (!FwClipboard.copyByCommand(value)) out('Clipboard: the browser refused the copy');
+            });
+            return 1;
+        }
+        return FwClipboard.copyByCommand(value) ? 1 : 0;
+    },
+    fw_clipboard_held__deps: ['$FwClipboard', '$FwText', 'malloc'],
+    fw_clipboard_held: function() { return FwText(FwClipboard.held); },
+    fw_clipboard_read__deps: ['$FwClipboard'],
+    fw_clipboard_read: function() {
+        FwClipboard.waiting = true;
+        if (!FwClipboard.listening) {
+            FwClipboard.listening = true;
+            document.addEventListener('paste', function(event) {
+                var data = event.clipboardData;
+                if (data && FwClipboard.waiting) FwClipboard.answer(data.getData('text/plain'));
+            });
+        }
+        var clip = navigator.clipboard;
+        if (clip && clip.readText) {
+            clip.readText().then(function(text) { FwClipboard.answer(text); }, function() {
+                if (FwClipboard.waiting) FwClipboard.ask();
+            });
+        } else {
+            FwClipboard.ask();
+        }
+    },
+
     fw_open_link: function(url) {
         window.open(UTF8ToString(url), '_blank', 'noopener');
     },

@@ -12,6 +12,7 @@
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
+#include "game/data/BookOfDiscoveries.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
 #include "game/stages/LaunchOrders.h"
@@ -77,6 +78,14 @@ void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
         orderBonusView->text = "Order filled! +" + std::to_string(orderBonus);
         orderBonusView->GetGameObject().SetActive(orderBonus > 0);
     }
+    const std::size_t found = book && launched ? book->NewIn(*launched).size() : 0;
+    discoveryBonus = BookOfDiscoveries::BonusFor(found);
+    if (discoveryView) {
+        discoveryView->text =
+            (found == 1 ? std::string("New discovery!") : std::to_string(found) + " new discoveries!") + " +" +
+            std::to_string(discoveryBonus);
+        discoveryView->GetGameObject().SetActive(found > 0);
+    }
     SetShown(rewardParent.Get(), !isRepeat);
     SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, !isRepeat);
     UpdateRewardView();
@@ -125,10 +134,11 @@ void FinishLaunchScreen::ButtonAd() {
 }
 
 void FinishLaunchScreen::Settle(std::shared_ptr<SaveData> record, std::int32_t _reward, bool _isRepeat, bool animate) {
-    // The reward, the order it fills, the shelf record and the end of the pending finish land
-    // together, or none does.
+    // The reward, the order it fills, the book's new page, the shelf record and the end of the
+    // pending finish land together, or none does.
     Tamber::Save::SaveManager::Batch settled;
-    const std::int32_t bonus = orderBoard && record ? orderBoard->Fill(*record) : 0;
+    const std::int32_t bonus =
+        (orderBoard && record ? orderBoard->Fill(*record) : 0) + (book && record ? book->Note(*record) : 0);
     const std::int32_t paid = (_isRepeat ? 0 : _reward) + bonus;
     if (Tamber::Currency::Currency* money = Tamber::Currency::CurrencyManager::Money(); money && paid > 0) {
         if (animate)

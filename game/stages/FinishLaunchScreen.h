@@ -17,6 +17,7 @@ class Text;
 
 namespace Fireworks {
 
+class BookOfDiscoveries;
 class LaunchOrders;
 class StageLaunch;
 class StagesManager;
@@ -47,9 +48,12 @@ public:
     Engine::Ref<Engine::Button> buttonRestart;
     Engine::Ref<LaunchOrders> orderBoard;      // judges every launch, a repeat too
     Engine::Ref<Engine::Text> orderBonusView;  // "Order filled! +150", shown when one is met
+    Engine::Ref<BookOfDiscoveries> book;       // notes every launch, a repeat too
+    Engine::Ref<Engine::Text> discoveryView;   // "New discovery! +25", shown when the launch found any
 
     std::int32_t reward = 0;
-    std::int32_t orderBonus = 0;  // paid on top of the reward, never multiplied
+    std::int32_t orderBonus = 0;      // paid on top of the reward, never multiplied
+    std::int32_t discoveryBonus = 0;  // likewise, for the combinations first made by this launch
     bool isRepeat = false;
 
     void Start() override;
@@ -71,7 +75,7 @@ private:
     // Where the finish on screen waits until it is settled.
     static constexpr std::string_view kPendingKey = "FinishPending";
 
-    // Pays the reward (none for a repeat) and any order the record fills,
+    // Pays the reward (none for a repeat), any order the record fills and its discoveries,
     // stores the record (first launches only) and clears the pending finish,
     // all in one save batch; the coins fly in from the reward icon when animated.
     void Settle(std::shared_ptr<SaveData> record, std::int32_t reward, bool isRepeat, bool animate);

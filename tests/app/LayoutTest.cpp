@@ -98,7 +98,7 @@ protected:
         return screen ? screen->GetGameObject().Name() : "";
     }
     Engine::GameObject* Window() const {
-        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow"})
+        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow", "BookWindow"})
             if (Engine::GameObject* window = scene->Find(name); window && window->ActiveInHierarchy()) return window;
         return nullptr;
     }
@@ -262,6 +262,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(90);
     ASSERT_NE(Window(), nullptr);
     TapButton("OrdersWindow", "ButtonClose");
+    Play(60);
+    TapButton("StartScreen", "ButtonBook");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("BookWindow", "ButtonClose");
     Play(60);
     Engine::Transform* notPlace = canvas->GetTransform().Find("NotPlaceWindow");
     ASSERT_NE(notPlace, nullptr);

@@ -72,7 +72,8 @@ TEST_F(StartScreenFrame, MenuIsDrawnInTheTitleAndEachButton) {
     const Frame untitled = Draw(scene);
     EXPECT_GT(full.ShareDifferent(untitled, RectOf(scene, "Title"), 30), 0.05);
     EXPECT_GT(GetRenderer().Stats().uiBatches, 0);
-    EXPECT_LE(GetRenderer().Stats().uiBatches, 13) << "UI quads are not being batched";
+    // Each labelled button on the menu costs a sprite batch and a text batch.
+    EXPECT_LE(GetRenderer().Stats().uiBatches, 15) << "UI quads are not being batched";
 }
 
 TEST_F(StartScreenFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
