@@ -71,7 +71,7 @@ protected:
         Tap("ButtonStorage");
         Wait();
         Engine::GameObject& shelf =
-            stages->storageScreenStage->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetGameObject();
+            scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>()->storagePlaces[static_cast<std::size_t>(place)].shelfView->GetGameObject();
         ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
         StepSeconds(0.5f);
         TapShown("ButtonLaunch");

@@ -161,7 +161,7 @@ TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
     Clipboard().SetText("left over");
     Tap("ButtonStorage");
     Wait();
-    Engine::GameObject& shelf = stages->storageScreenStage->storagePlaces[1].shelfView->GetGameObject();
+    Engine::GameObject& shelf = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>()->storagePlaces[1].shelfView->GetGameObject();
     ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
     StepSeconds(0.5f);
     TapShown("ButtonShare");
@@ -176,7 +176,7 @@ TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
     Wait();
     Tap("ButtonStorage");
     Wait();
-    Engine::GameObject& low = stages->storageScreenStage->storagePlaces[0].shelfView->GetGameObject();
+    Engine::GameObject& low = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>()->storagePlaces[0].shelfView->GetGameObject();
     ASSERT_TRUE(TestSupport::TapButton(*scene, *low.GetComponent<Engine::Button>()));
     StepSeconds(0.5f);
     TapShown("ButtonShare");
