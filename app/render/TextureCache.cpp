@@ -90,6 +90,29 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     return true;
 }
 
+TextureCache::Ahead TextureCache::UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget) {
+    Ahead ahead;
+    for (const Engine::Texture* texture : wanted) {
+        if (!texture) continue;
+        const auto found = entries.find(texture);
+        if (found != entries.end() && found->second.id == texture->Id()) {
+            // Drawn or tried before: Get keeps it up to date from here on.
+            found->second.lastUsed = frame;
+            continue;
+        }
+        const std::size_t bytes =
+            static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4u;
+        if (ahead.uploaded > 0 && ahead.bytes + bytes > byteBudget) {
+            ++ahead.waiting;
+            continue;
+        }
+        Get(texture);
+        ++ahead.uploaded;
+        ahead.bytes += bytes;
+    }
+    return ahead;
+}
+
 void TextureCache::EndFrame(std::uint64_t framesToKeep) {
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > framesToKeep) {

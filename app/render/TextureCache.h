@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -27,6 +29,17 @@ public:
     // for nullptr. A file that cannot be read gives the white texture, with one log line.
     GLuint Get(const Engine::Texture* texture, bool mipmaps = true);
     GLuint White() const { return white; }
+
+    // What UploadAhead did.
+    struct Ahead {
+        int uploaded = 0;
+        std::size_t bytes = 0;  // of level 0
+        int waiting = 0;        // of wanted, still not uploaded
+    };
+    // Uploads textures that are wanted (in the scene) but not drawn yet, in the given order, until
+    // byteBudget is spent; the first always goes, so that one larger than the budget is not left
+    // behind for ever. Those uploaded already are marked as in use, so they are kept while wanted.
+    Ahead UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget);
 
     // Once per frame: frees textures unused for framesToKeep frames.
     void EndFrame(std::uint64_t framesToKeep = 600);
