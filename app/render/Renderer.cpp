@@ -317,7 +317,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         stats.programsBuiltInFrame = r.programsFailed ? 0 : 6;
     }
     if (r.programsFailed) return;
-    const std::size_t uploadsBefore = r.textures.Uploads();
+    const std::size_t uploadsBefore = r.textures.FirstUploads();
     // At most two frames in flight: a driver that queues work without limit (software GL without
     // vsync queues every frame) would otherwise run ahead and hold each queued frame's memory.
     if (GLsync oldest = r.frameFences[0]) {
@@ -370,7 +370,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         ComposePass(frame);
     }
     UiPass(frame);
-    stats.texturesUploaded = static_cast<int>(r.textures.Uploads() - uploadsBefore);
+    stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
     ++r.framesDrawn;

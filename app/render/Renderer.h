@@ -32,7 +32,7 @@ struct RenderStats {
     bool shadowMapDrawn = false;   // and drawn anew this frame: a caster, the light or the view moved
     float renderScale = 1.0f;      // of the framebuffer's width and height, for the 3D view
     int programsBuiltInFrame = 0;  // shader programs compiled inside this frame: 0 once started
-    int texturesUploaded = 0;      // for something drawn this frame, before its draw
+    int texturesUploaded = 0;      // first uploads, for something drawn this frame, before its draw
     int texturesPrefetched = 0;    // ahead of use, within the frame's upload budget
     std::size_t prefetchedBytes = 0;
     int texturesWaiting = 0;  // seen in the scene and not uploaded yet

@@ -56,9 +56,11 @@ GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
     if (entry.handle == 0 || entry.id != texture->Id() || entry.version != texture->Version()) {
         // A file that failed once is not read again every frame.
         const bool retry = !(entry.failed && entry.id == texture->Id() && entry.version == texture->Version());
+        const bool first = entry.handle == 0 || entry.id != texture->Id();
         entry.id = texture->Id();
         entry.version = texture->Version();
         if (retry) entry.failed = !Upload(*texture, mipmaps, entry);
+        if (retry && !entry.failed && first) ++firstUploads;
     }
     return entry.failed ? white : entry.handle;
 }

@@ -44,6 +44,8 @@ public:
     // Once per frame: frees textures unused for framesToKeep frames.
     void EndFrame(std::uint64_t framesToKeep = 600);
     std::size_t Uploads() const { return uploads; }
+    // Of those, the first of each texture (not new content of one uploaded before).
+    std::size_t FirstUploads() const { return firstUploads; }
     std::size_t Size() const { return entries.size(); }
 
 private:
@@ -60,6 +62,7 @@ private:
     GLuint white = 0;
     std::uint64_t frame = 0;
     std::size_t uploads = 0;
+    std::size_t firstUploads = 0;
 };
 
 }  // namespace App
