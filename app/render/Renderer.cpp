@@ -160,8 +160,9 @@ bool Renderer::Init(std::string*) {
 
     Gl::GenTextures(1, &r.shadowMap);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
-    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
+    // 16 bits of depth over a map fitted to the scene's casters are plenty, at half the memory of 24.
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering of a comparison sampler gives each lookup a 2 x 2 blend for free.
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -666,7 +667,6 @@ void Renderer::UiPass(Frame& frame) {
     Gl::Viewport(0, 0, frame.width, frame.height);
     r.atlas.BeginFrame();
     r.uiBuilder.Build(frame.scene);
-    r.atlas.Flush();
     const auto& vertices = r.uiBuilder.Vertices();
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,13 @@ public:
     // Replaces the pixels and the size. Returns false, changing nothing, unless
     // width and height are at least 1 and rgba holds width * height * 4 bytes.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // The pixels to draw into in place, size unchanged (empty without pixels): what a texture that
+    // changes often uses instead of a second copy and SetPixels. Counts as a change, so the renderer
+    // uploads the texture again the next time it draws it.
+    std::span<std::uint8_t> EditPixels() {
+        stamp.Touch();
+        return pixels;
+    }
 
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }
