@@ -17,7 +17,6 @@ namespace App::Gl {
 
 #define FW_GL_FUNCTIONS(X)                                       \
     X(PFNGLGETSTRINGPROC, GetString)                             \
-    X(PFNGLGETSTRINGIPROC, GetStringi)                           \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLVIEWPORTPROC, Viewport)                               \

@@ -289,7 +289,8 @@ std::string Renderer::Description() const {
         const GLubyte* value = Gl::GetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
     };
-    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION) +
+           (Gl::parallelCompile ? ", parallel shader compiling" : "");
 }
 
 // What the passes of one frame share.
