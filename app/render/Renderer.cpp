@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <unordered_set>
 
@@ -107,6 +108,7 @@ struct Renderer::Resources {
     std::uint64_t framesDrawn = 0;
     bool texturesWaiting = false;  // the last look through the scene left some not uploaded
     std::vector<const Engine::Texture*> wanted;
+    bool timePasses = false;
 
     ~Resources() {
         for (GLsync fence : frameFences)
@@ -309,6 +311,8 @@ struct Renderer::Frame {
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
 
+void Renderer::SetPassTiming(bool on) { gpu->timePasses = on; }
+
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Resources& r = *gpu;
     stats = {};
@@ -360,17 +364,37 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl::DepthMask(GL_TRUE);
 
+    // With pass timing on, each pass is waited for, so that its GL work is inside its own figure.
+    auto mark = std::chrono::steady_clock::now();
+    const auto timed = [&](float& into) {
+        if (!r.timePasses) return;
+        Gl::Finish();
+        const auto now = std::chrono::steady_clock::now();
+        into = std::chrono::duration<float, std::milli>(now - mark).count();
+        mark = now;
+    };
+    if (r.timePasses) Gl::Finish();
+    mark = std::chrono::steady_clock::now();
     GatherItems(frame);
+    timed(stats.passMs.gather);
     ShadowPass(frame);
+    timed(stats.passMs.shadow);
     BackgroundPass(frame);
+    timed(stats.passMs.background);
     if (frame.camera) {
         MeshPass(frame, false);
+        timed(stats.passMs.opaque);
         SkyPass(frame);
+        timed(stats.passMs.sky);
         MeshPass(frame, true);
+        timed(stats.passMs.transparent);
         ParticlePass(frame);
+        timed(stats.passMs.particles);
         ComposePass(frame);
+        timed(stats.passMs.compose);
     }
     UiPass(frame);
+    timed(stats.passMs.ui);
     stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);

@@ -20,6 +20,12 @@ class ShaderProgram;
 class TextureCache;
 class UiMeshBuilder;
 
+// Milliseconds of each pass of the last frame, GL work included; zero unless timed (see SetPassTiming).
+struct PassTimes {
+    float gather = 0, shadow = 0, background = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, compose = 0,
+          ui = 0;
+};
+
 // What the last frame took.
 struct RenderStats {
     int drawCalls = 0;
@@ -36,6 +42,7 @@ struct RenderStats {
     int texturesPrefetched = 0;    // ahead of use, within the frame's upload budget
     std::size_t prefetchedBytes = 0;
     int texturesWaiting = 0;  // seen in the scene and not uploaded yet
+    PassTimes passMs;
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
@@ -69,6 +76,9 @@ public:
     // One finished frame's wall time and the display's budget, in seconds: what
     // the AUTO render scale follows. Frames not reported leave the scale alone.
     void AddFrameTime(double seconds, double budget);
+    // For benchmarks: waits for the GL after each pass to time it (see RenderStats::passMs). Off by default:
+    // the waits cost what the GL could otherwise overlap.
+    void SetPassTiming(bool on);
     // What the framebuffer bound now holds: RGBA8, bottom row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 

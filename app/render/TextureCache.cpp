@@ -70,6 +70,7 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     int width = texture.Width(), height = texture.Height();
     if (texture.HasPixels()) {
         pixels = texture.Pixels();
+        if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return false;
     } else if (!texture.Source().empty()) {
         int channels = 0;
         stbi_set_flip_vertically_on_load(1);  // textures keep their bottom row first
@@ -89,6 +90,8 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
     Define(entry.handle, width, height, pixels.data(), mipmaps);
     ++uploads;
+    // The GL has its own copy now; one that can be made again is not kept twice.
+    texture.ReleasePixels();
     return true;
 }
 

@@ -17,7 +17,8 @@ namespace App {
 // GL textures for the engine's textures, uploaded on first use and again when
 // a texture's content changes (its version) or another texture takes its
 // address (its id). Pixels kept in the Texture are used; otherwise its Source
-// file is read. Textures not drawn for a while are freed.
+// file is read. Once uploaded, pixels that a texture can make again are let go
+// on the CPU (see Texture::SetPixelSource). Textures not drawn for a while are freed.
 class TextureCache {
 public:
     TextureCache();

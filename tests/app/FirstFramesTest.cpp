@@ -5,7 +5,10 @@
 #include "app/DesktopWindow.h"
 #include "content/GameScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/app/GlTestSupport.h"
 #include "tests/support/PointerDriver.h"
 
@@ -68,6 +71,25 @@ TEST_F(FirstFrames, FirstFrameUploadsWhatItDrawsAndTheRestFollowsWithinABudget) 
         }
         EXPECT_EQ(late, 0) << "after " << button;
     }
+}
+
+// The GL copy is the only one kept of pixels that can be made again; a renderer made anew (as after
+// a lost GL context in the browser) gets them back and draws the same picture.
+TEST_F(FirstFrames, PixelsLetGoAfterUploadComeBackForANewRenderer) {
+    for (int frame = 0; frame < 60; ++frame) DrawFresh();
+    const Frame before = DrawFresh();
+    int released = 0;
+    for (const auto* image : scene.FindObjectsOfType<Engine::Image>())
+        if (image->sprite && image->sprite->GetTexture() && image->sprite->GetTexture()->PixelsReleased()) ++released;
+    EXPECT_GT(released, 0) << "no texture on the start screen let go of its pixels";
+
+    fresh.reset();
+    std::string error;
+    fresh = App::Renderer::Create(&App::DesktopWindow::GetProcAddress, &error);
+    ASSERT_TRUE(fresh) << error;
+    const Frame again = DrawFresh();
+    const Engine::Rect whole{0, 0, static_cast<float>(before.width), static_cast<float>(before.height)};
+    EXPECT_LT(again.ShareDifferent(before, whole, 8), 0.01);
 }
 
 }  // namespace
