@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
     auto window = App::DesktopWindow::Open({.width = options.width, .height = options.height, .vsync = !timed}, &error);
     if (!window) return Fail(kNoGraphics, error);
-    auto renderer = App::Renderer::Create(&App::DesktopWindow::GetProcAddress, &error);
+    // The shaders compile while the rest of the start goes on and the threads above finish.
+    auto renderer = App::Renderer::Start(&App::DesktopWindow::GetProcAddress, &error);
     if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
     Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     }
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
+    if (!renderer->FinishStart(&error)) return Fail(kNoGraphics, "cannot draw: " + error);
     soundBank.join();
     menuArt.join();
     Fireworks::Content::BuildGameScene(scene);

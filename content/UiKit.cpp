@@ -104,9 +104,12 @@ void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
 
 // Drawing the menu art costs more than the rest of the scene build and gives the same pixels every
 // time, so each sheet is drawn once per process and every scene gets its own copy.
+// The copy lets go of its pixels once the renderer has them, and takes them from the sheet again if asked.
 const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& drawn) {
-    return assets.textures.emplace_back(
+    Engine::Texture& copy = assets.textures.emplace_back(
         Engine::Texture::FromPixels(drawn.Name(), drawn.Width(), drawn.Height(), drawn.Pixels()));
+    copy.SetPixelSource([&drawn] { return drawn.Pixels(); });
+    return copy;
 }
 
 // Where each piece sits on the two menu sheets.

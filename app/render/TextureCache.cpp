@@ -56,9 +56,11 @@ GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
     if (entry.handle == 0 || entry.id != texture->Id() || entry.version != texture->Version()) {
         // A file that failed once is not read again every frame.
         const bool retry = !(entry.failed && entry.id == texture->Id() && entry.version == texture->Version());
+        const bool first = entry.handle == 0 || entry.id != texture->Id();
         entry.id = texture->Id();
         entry.version = texture->Version();
         if (retry) entry.failed = !Upload(*texture, mipmaps, entry);
+        if (retry && !entry.failed && first) ++firstUploads;
     }
     return entry.failed ? white : entry.handle;
 }
@@ -68,6 +70,7 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     int width = texture.Width(), height = texture.Height();
     if (texture.HasPixels()) {
         pixels = texture.Pixels();
+        if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return false;
     } else if (!texture.Source().empty()) {
         int channels = 0;
         stbi_set_flip_vertically_on_load(1);  // textures keep their bottom row first
@@ -87,7 +90,32 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
     Define(entry.handle, width, height, pixels.data(), mipmaps);
     ++uploads;
+    // The GL has its own copy now; one that can be made again is not kept twice.
+    texture.ReleasePixels();
     return true;
+}
+
+TextureCache::Ahead TextureCache::UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget) {
+    Ahead ahead;
+    for (const Engine::Texture* texture : wanted) {
+        if (!texture) continue;
+        const auto found = entries.find(texture);
+        if (found != entries.end() && found->second.id == texture->Id()) {
+            // Drawn or tried before: Get keeps it up to date from here on.
+            found->second.lastUsed = frame;
+            continue;
+        }
+        const std::size_t bytes =
+            static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4u;
+        if (ahead.uploaded > 0 && ahead.bytes + bytes > byteBudget) {
+            ++ahead.waiting;
+            continue;
+        }
+        Get(texture);
+        ++ahead.uploaded;
+        ahead.bytes += bytes;
+    }
+    return ahead;
 }
 
 void TextureCache::EndFrame(std::uint64_t framesToKeep) {
