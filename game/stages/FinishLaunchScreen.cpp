@@ -121,6 +121,9 @@ void FinishLaunchScreen::UpdateClipView() {
             case State::SAVED:
                 caption = "Clip saved";
                 line = "Saved to " + clipSave.path;
+                // The file's name on a line of its own, so the wrap never cuts it.
+                if (const std::size_t slash = clipSave.path.rfind('/'); slash != std::string::npos && slash > 0)
+                    line = "Saved to " + clipSave.path.substr(0, slash + 1) + "\n" + clipSave.path.substr(slash + 1);
                 break;
             case State::FAILED:
                 caption = "Try again";

@@ -63,7 +63,7 @@ TEST_F(ClipSceneTest, TheFlightIsRecordedAndTheSaveIsFollowedToItsPath) {
     recorder->Finish({.state = State::SAVED, .progress = 1.0f, .path = "/home/ann/Pictures/fireworks-1.webp"});
     StepFrames(1);
     EXPECT_EQ(Caption(), "Clip saved");
-    EXPECT_EQ(Line(), "Saved to /home/ann/Pictures/fireworks-1.webp");
+    EXPECT_EQ(Line(), "Saved to /home/ann/Pictures/\nfireworks-1.webp");
     EXPECT_FALSE(Tappable()) << "the clip is saved once";
 
     // The same firework again is a new flight, a new recording and a fresh button.
