@@ -7,6 +7,7 @@
 #include "app/ClipFrames.h"
 #include "app/WebpClip.h"
 #include "app/render/ClipCapture.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 
 namespace App {
@@ -53,6 +54,11 @@ void DesktopClipRecorder::AfterFrame(float dt, int width, int height) {
     // A long stall takes one frame, not a burst of them.
     sinceGrab = sinceGrab - step < step ? sinceGrab - step : 0.0;
     if (capture->Grab(width, height, copy)) AddFrame(copy.rgba.data(), copy.width, copy.height);
+    if (capture->Failed()) {
+        Engine::Log::Warning("fireworks: the GL driver cannot copy frames for clips; clips are off");
+        NoCapture("Clips can't be recorded on this display");
+        frames.reset();
+    }
 }
 
 void DesktopClipRecorder::AddFrame(const std::uint8_t* rgba, int width, int height) {

@@ -80,10 +80,14 @@ bool ClipCapture::Grab(int width, int height, Copy& out) {
     const GLint source = Bound(GL_FRAMEBUFFER_BINDING);
     const GLint packBuffer = Bound(GL_PIXEL_PACK_BUFFER_BINDING);
     const GLint renderbuffer = Bound(GL_RENDERBUFFER_BINDING);
+    // Errors left by earlier drawing are not this copy's.
+    for (int k = 0; k < 8 && Gl::GetError() != GL_NO_ERROR; ++k) {
+    }
     // A multisampled screen cannot be scaled by one blit: it is resolved at full size first.
     Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(source));
     const bool multisampled = Bound(GL_SAMPLE_BUFFERS) > 0;
-    bool ok = Target(width, height) && (!multisampled || Resolve(width, height));
+    bool ok = !failed && Target(width, height) && (!multisampled || Resolve(width, height));
+    if (!ok) failed = true;
     GLuint read = static_cast<GLuint>(source);
     if (ok && multisampled) {
         Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, read);
@@ -103,8 +107,10 @@ bool ClipCapture::Grab(int width, int height, Copy& out) {
         Gl::BufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
         Gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
         Gl::ReadPixels(0, 0, small.width, small.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        if (waiting) handed = Flush(out);
-        waiting = true;
+        // A driver that refuses the blit or the read would hand over garbage: no copies from it.
+        if (Gl::GetError() != GL_NO_ERROR) failed = true;
+        if (waiting && !failed) handed = Flush(out);
+        waiting = !failed;
         pending = next;
         pendingSize = small;
         next = 1 - next;

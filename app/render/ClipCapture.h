@@ -42,6 +42,8 @@ public:
     bool Grab(int width, int height, Copy& out);
     // Hands over the copy still in flight, if any (waiting for it).
     bool Flush(Copy& out);
+    // The driver refused a target, the blit or the read: no copies come any more.
+    bool Failed() const { return failed; }
 
 private:
     ClipCapture() = default;
@@ -61,6 +63,7 @@ private:
     int next = 0;          // the pixel buffer the next grab reads into
     int pending = 0;       // the one holding the copy not yet handed over
     bool waiting = false;  // whether there is such a copy
+    bool failed = false;
     Size pendingSize;
 };
 
