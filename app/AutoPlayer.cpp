@@ -245,7 +245,7 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         if (Engine::Button* clip = ButtonNamed(screen, "ButtonClip"); clip && !doneOnScreen) {
             PlanTap(*clip);
             doneOnScreen = true;
-            clipSettledAt = -1;
+            clipShown = false;
             return;
         }
         const Engine::Transform* label = nullptr;
@@ -256,9 +256,9 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
             PlanWait(kBreathFrames);
             return;
         }
-        if (doneOnScreen && clipSettledAt < 0) clipSettledAt = framesOnScreen;
-        if (doneOnScreen && framesOnScreen - clipSettledAt < 2 * kBreathFrames) {
-            PlanWait(kBreathFrames);
+        if (doneOnScreen && !clipShown) {
+            clipShown = true;
+            PlanWait(2 * kBreathFrames);
             return;
         }
     }

@@ -63,7 +63,7 @@ private:
     bool doneOnScreen = false;  // the one thing to do on this screen is done
     int leftAt = -1;            // framesOnScreen when the way off this screen was tapped; -1: not yet
     int launches = 0;
-    int clipSettledAt = -1;  // framesOnScreen when this finish's clip save ended
+    bool clipShown = false;  // this finish's saved clip has been left on screen a moment
     std::string lastAction;
 };
 
