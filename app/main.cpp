@@ -22,11 +22,13 @@
 #include "app/AudioDevice.h"
 #include "app/AutoPlayer.h"
 #include "app/DataFolderLock.h"
+#include "app/DesktopClipRecorder.h"
 #include "app/DesktopWindow.h"
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
 #include "app/SdlClipboard.h"
+#include "app/render/ClipCapture.h"
 #include "app/render/Renderer.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
@@ -147,6 +149,15 @@ int main(int argc, char** argv) {
     Engine::Platform& platform = scene.GetPlatform();
     platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
     platform.SetClipboard(std::make_unique<App::SdlClipboard>());
+    App::DesktopClipRecorder::Settings clipSettings;
+    if (!options.clipsDir.empty()) clipSettings.folder = [dir = options.clipsDir] { return dir; };
+    auto clipOwned = std::make_unique<App::DesktopClipRecorder>(std::move(clipSettings));
+    App::DesktopClipRecorder& clips = *clipOwned;
+    if (auto capture = App::ClipCapture::Create(&App::DesktopWindow::GetProcAddress, &error))
+        clips.SetCapture(std::move(capture));
+    else
+        clips.NoCapture("Clips can't be recorded here");
+    platform.SetClipRecorder(std::move(clipOwned));
     // Emulates a phone's cut-outs, in drawable pixels like the screen size.
     const App::AppOptions::Insets& cut = options.safeArea;
     platform.SetSafeAreaInsets(static_cast<float>(cut.left), static_cast<float>(cut.top), static_cast<float>(cut.right),
@@ -177,7 +188,10 @@ int main(int argc, char** argv) {
     Fireworks::Content::BuildGameScene(scene);
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
-    if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>();
+    if (options.autoplay) {
+        autoplayer = std::make_unique<App::AutoPlayer>();
+        autoplayer->saveClips = !options.clipsDir.empty();
+    }
 
     App::FrameClock clock;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -206,6 +220,7 @@ int main(int argc, char** argv) {
         }
         if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
         renderer->Render(scene, drawable.x, drawable.y);
+        clips.AfterFrame(dt, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;
         if (last && !options.screenshot.empty()) {
             if (!App::WritePng(options.screenshot, drawable.x, drawable.y, renderer->ReadPixels(drawable.x, drawable.y),

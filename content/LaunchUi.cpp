@@ -278,6 +278,20 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     Landscape(restart, {1.0f, 0.5f}, {0.5f, 0.5f}, {400, 160}, {-300, -290});
     finish.buttonRestart = &SpriteButton(scene, restart, own.bluePill, "Again", 60);
 
+    // Save clip: on the bottom row beside Share; where the clip went shows between the multiplier and the ways on.
+    Engine::RectTransform& clip = UiBox(scene, "ButtonClip", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {320, 130}, {340, 130});
+    Landscape(clip, {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 130}, {510, -440});
+    finish.buttonClip = &SpriteButton(scene, clip, art.menuButton, "Save clip", 42);
+    if (Engine::Transform* caption = clip.Find("Label"))
+        finish.clipView = caption->GetGameObject().GetComponent<Engine::Text>();
+    Engine::RectTransform& clipLine = UiBox(scene, "ClipLine", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {1000, 120}, {0, 482});
+    // Landscape: between the ribbon and the reward, clear of the buttons on the right.
+    Landscape(clipLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 110}, {-200, 223});
+    Engine::Text& clipText = Label(scene, "ClipPath", clipLine, "", 34, kCream);
+    clipText.wrap = true;
+    clipText.GetGameObject().SetActive(false);
+    finish.clipPathView = &clipText;
+
     finish.stagesManager = &stages;
     finish.stageStorageScreen = &storage;
     storage.finishLaunchScreen = &finish;

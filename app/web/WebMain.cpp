@@ -22,6 +22,7 @@
 #include "app/render/Gl.h"
 #include "app/render/Renderer.h"
 #include "app/web/AudioQueue.h"
+#include "app/web/BrowserClipRecorder.h"
 #include "app/web/PageClipboard.h"
 #include "app/web/PageOptions.h"
 #include "content/GameScene.h"
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<Engine::SnapshotPreferenceStore> store;
     std::unique_ptr<Engine::Scene> scene;
     std::unique_ptr<App::AutoPlayer> autoplayer;
+    App::Web::BrowserClipRecorder* clips = nullptr;  // the scene's platform owns it
     std::optional<App::Web::AudioQueue> audio;
     std::vector<float> audioBuffer;
     App::FrameClock clock;
@@ -324,6 +326,9 @@ void WebGame::Frame() {
                 platform.SetOperatingSystem(TakeText(fw_user_agent()));
                 platform.SetLinkLauncher(std::make_unique<BrowserLinkLauncher>());
                 platform.SetClipboard(MakePageClipboard());
+                auto recorder = std::make_unique<App::Web::BrowserClipRecorder>();
+                clips = recorder.get();
+                platform.SetClipRecorder(std::move(recorder));
                 drawable = {0, 0};
                 FollowCanvas();
                 const int rate = fw_audio_open(48000);
@@ -361,7 +366,10 @@ void WebGame::Frame() {
         scene->Tick(dt);
     }
     FeedSound();
-    if (renderer && !contextLost) renderer->Render(*scene, drawable.x, drawable.y);
+    if (renderer && !contextLost) {
+        renderer->Render(*scene, drawable.x, drawable.y);
+        if (clips) clips->AfterFrame();
+    }
     Report();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -44,6 +46,7 @@ void FinishLaunchScreen::Start() {
     Bind(buttonAd.Get(), self, &FinishLaunchScreen::ButtonAd);
     Bind(buttonMenu.Get(), self, &FinishLaunchScreen::ButtonMenu);
     Bind(buttonRestart.Get(), self, &FinishLaunchScreen::ButtonRestart);
+    Bind(buttonClip.Get(), self, &FinishLaunchScreen::ButtonClip);
     if (rewardMultiplierView) rewardMultiplierView->text = "X" + std::to_string(rewardMultiplier);
 }
 
@@ -86,6 +89,8 @@ void FinishLaunchScreen::Init(std::int32_t _reward, bool _isRepeat) {
             std::to_string(discoveryBonus);
         discoveryView->GetGameObject().SetActive(found > 0);
     }
+    clipSave = {};
+    UpdateClipView();
     SetShown(rewardParent.Get(), !isRepeat);
     SetShown(buttonAd ? &buttonAd->GetGameObject() : nullptr, !isRepeat);
     UpdateRewardView();
@@ -120,6 +125,63 @@ void FinishLaunchScreen::SettlePending() {
 
 void FinishLaunchScreen::UpdateRewardView() {
     if (rewardView) rewardView->text = std::to_string(reward);
+}
+
+void FinishLaunchScreen::Update() {
+    if (clipSave.state != Engine::ClipSave::EnState::WORKING) return;
+    clipSave = GetScene().GetPlatform().GetClipRecorder().Poll();
+    UpdateClipView();
+}
+
+void FinishLaunchScreen::ButtonClip() {
+    // One clip per finish: the button stays shut while it is written and after it is saved.
+    using State = Engine::ClipSave::EnState;
+    if (clipSave.state == State::WORKING || clipSave.state == State::SAVED) return;
+    Engine::ClipRecorder& recorder = GetScene().GetPlatform().GetClipRecorder();
+    if (!recorder.Available() || !recorder.HasClip()) return;
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    clipSave = recorder.Save();
+    UpdateClipView();
+}
+
+void FinishLaunchScreen::UpdateClipView() {
+    using State = Engine::ClipSave::EnState;
+    Engine::ClipRecorder& recorder = GetScene().GetPlatform().GetClipRecorder();
+    std::string caption = "Save clip";
+    std::string line;
+    bool tappable = false;
+    if (!recorder.Available()) {
+        caption = "No clips";
+        line = recorder.UnavailableReason();
+    } else {
+        switch (clipSave.state) {
+            case State::IDLE:
+                tappable = recorder.HasClip();
+                if (!tappable) caption = "No clip";
+                break;
+            case State::WORKING:
+                caption = "Saving " + std::to_string(static_cast<int>(clipSave.progress * 100.0f + 0.5f)) + "%";
+                break;
+            case State::SAVED:
+                caption = "Clip saved";
+                line = "Saved to " + clipSave.path;
+                // The file's name on a line of its own, so the wrap never cuts it.
+                if (const std::size_t slash = clipSave.path.rfind('/'); slash != std::string::npos && slash > 0)
+                    line = "Saved to " + clipSave.path.substr(0, slash + 1) + "\n" + clipSave.path.substr(slash + 1);
+                break;
+            case State::FAILED:
+                caption = "Try again";
+                line = "Clip not saved: " + clipSave.message;
+                tappable = recorder.HasClip();
+                break;
+        }
+    }
+    if (clipView) clipView->text = caption;
+    if (buttonClip) buttonClip->SetInteractable(tappable);
+    if (clipPathView) {
+        clipPathView->text = line;
+        clipPathView->GetGameObject().SetActive(!line.empty());
+    }
 }
 
 void FinishLaunchScreen::ButtonAd() {

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/data/SaveData.h"
+#include "engine/platform/ClipRecorder.h"
 
 namespace Engine {
 class Button;
@@ -50,6 +51,9 @@ public:
     Engine::Ref<Engine::Text> orderBonusView;  // "Order filled! +150", shown when one is met
     Engine::Ref<BookOfDiscoveries> book;       // notes every launch, a repeat too
     Engine::Ref<Engine::Text> discoveryView;   // "New discovery! +25", shown when the launch found any
+    Engine::Ref<Engine::Button> buttonClip;    // saves the launch as a clip
+    Engine::Ref<Engine::Text> clipView;        // the clip button's caption: what a tap does, or how the save goes
+    Engine::Ref<Engine::Text> clipPathView;    // where the clip went, or why it (or any clip here) did not
 
     std::int32_t reward = 0;
     std::int32_t orderBonus = 0;      // paid on top of the reward, never multiplied
@@ -57,6 +61,8 @@ public:
     bool isRepeat = false;
 
     void Start() override;
+    // Follows a clip save under way.
+    void Update() override;
     // Starts the light's endless turn from its rest pose.
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +76,9 @@ public:
     void ButtonMenu();
     void ButtonRestart();
     void UpdateRewardView();
+    // Writes the launch just seen as a clip (off the frame; Update follows it).
+    void ButtonClip();
+    void UpdateClipView();
 
 private:
     // Where the finish on screen waits until it is settled.
@@ -84,8 +93,9 @@ private:
 
     std::shared_ptr<SaveData> launched;  // the record this finish settles
 
-    bool left = false;        // menu or restart has been taken since the last Init
-    bool multiplied = false;  // the multiplier has been taken since the last Init
+    bool left = false;          // menu or restart has been taken since the last Init
+    bool multiplied = false;    // the multiplier has been taken since the last Init
+    Engine::ClipSave clipSave;  // this finish's clip, IDLE until its button is tapped
 };
 
 }  // namespace Fireworks
