@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/data/SaveData.h"
 #include "engine/platform/ClipRecorder.h"
+#include "game/data/SaveData.h"
 
 namespace Engine {
 class Button;
