@@ -308,12 +308,13 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
         if (shown) Tamber::UI::UIManager::ShowWindow(shown);
     });
 
-    // The finish screen's line for what the launch discovered, above the order's.
+    // The finish screen's line for what the launch discovered: above the ways on; in landscape under them.
     Engine::Transform* finishSafe = finish.GetTransform().Find("SafeArea");
     Engine::RectTransform& line = UiBox(scene, "DiscoveryLine", finishSafe ? *finishSafe : finish.GetTransform(),
                                         {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 90}, {0, -470});
-    Landscape(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 80}, {-300, -350});
-    Engine::Text& discovered = Label(scene, "Discovery", line, "", 56, kCream);
+    Landscape(line, {1.0f, 0.0f}, {0.5f, 0.0f}, {480, 140}, {-300, 16});
+    Engine::Text& discovered = Label(scene, "Discovery", line, "", 52, kCream);
+    discovered.wrap = true;
     discovered.GetGameObject().SetActive(false);
     finish.book = &book;
     finish.discoveryView = &discovered;

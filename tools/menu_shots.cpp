@@ -3,13 +3,15 @@
 // starts from the values given, so a full book or a stocked shelf can be seen
 // without playing for them.
 //   SDL_VIDEODRIVER=offscreen menu_shots OUT.png [--size WxH] [--safe-area L,T,R,B]
-//       [--book TEXT] [--shelf F;F;...] [--tap NAME,NAME,...] [--wait S]
+//       [--book TEXT] [--shelf F;F;...] [--launch F] [--tap NAME,NAME,...] [--wait S]
 // --book is a stored book ("B1;form,colour,trail;..."); --shelf puts a Crimson
-// firework of those fillings on each of the first places; --tap names the
+// firework of those fillings on each of the first places; --launch brings one
+// of that filling to the launch pad as a first launch (crafting skipped); --tap names the
 // shown buttons to tap, in order, two seconds apart; --wait plays S seconds
 // more after the last (a launch's flight to the finish screen, say).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "framework/save/SaveManager.h"
 #include "game/data/SaveData.h"
 #include "game/menus/StageStorageScreen.h"
+#include "game/stages/StagesManager.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     int width = 540, height = 960;
     float insets[4] = {0, 0, 0, 0};
-    std::string book;
+    std::string book, launch;
     float wait = 0.0f;
     std::vector<std::string> shelf, taps;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
             book = argv[i + 1];
         } else if (arg == "--shelf") {
             shelf = Split(argv[i + 1], ';');
+        } else if (arg == "--launch") {
+            launch = argv[i + 1];
         } else if (arg == "--wait") {
             wait = std::strtof(argv[i + 1], nullptr);
         } else if (arg == "--tap") {
@@ -94,6 +99,14 @@ int main(int argc, char** argv) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) scene.Tick(1.0f / 60.0f);
     };
     tick(2.0f);
+    if (!launch.empty())
+        if (auto* stages = scene.FindFirstObjectOfType<Fireworks::StagesManager>()) {
+            stages->StartLaunchStage(
+                std::make_shared<Fireworks::SaveData>(Fireworks::IndexPair{0, 0}, std::vector<std::string>{launch},
+                                                      Fireworks::IndexPair{0, 0}),
+                false);
+            tick(2.5f);
+        }
     for (const std::string& name : taps) {
         const Engine::Button* target = nullptr;
         for (const auto* button : scene.FindObjectsOfType<Engine::Button>())
