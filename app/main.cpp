@@ -28,6 +28,7 @@
 #include "app/Screenshot.h"
 #include "app/SdlClipboard.h"
 #include "app/render/Renderer.h"
+#include "content/ArtPack.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
@@ -98,6 +99,17 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     const App::AppOptions& options = parsed.options;
+    if (options.help) {
+        App::PrintUsage(stdout);
+        return 0;
+    }
+    Engine::Log::SetConsoleSink();
+
+    // The art painted at build time sits beside the program; without it the art is painted here.
+    if (char* base = SDL_GetBasePath()) {
+        Fireworks::Content::UseArtPack(std::string(base) + "art.pack");
+        SDL_free(base);
+    }
     // The sounds and the menu art need nothing but time: they are made while the window and GL come up.
     std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
     std::thread menuArt([] { Fireworks::Content::DrawMenuSheets(); });
@@ -107,12 +119,6 @@ int main(int argc, char** argv) {
             if (thread.joinable()) thread.join();
         }
     } joinSoundBank{soundBank}, joinMenuArt{menuArt};
-    if (options.help) {
-        App::PrintUsage(stdout);
-        return 0;
-    }
-
-    Engine::Log::SetConsoleSink();
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;

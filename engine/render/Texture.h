@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/MipChain.h"
 #include "engine/render/ResourceStamp.h"
 
 namespace Engine {
@@ -35,7 +36,18 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     // Replaces the pixels and the size. Returns false, changing nothing, unless
     // width and height are at least 1 and rgba holds width * height * 4 bytes.
+    // Drops any mip levels given before.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    // Mip levels made ahead of time, already premultiplied: the renderer uploads
+    // them as they are instead of premultiplying Pixels() and building the
+    // chain itself. Level 0 sets the size; level i must be MipSide(width, i) x
+    // MipSide(height, i) with matching bytes; fewer levels than a full chain is
+    // allowed (the renderer stops at the last). Drops the straight pixels.
+    // Returns false, changing nothing, for an empty or misshapen chain.
+    bool SetMipLevels(std::vector<MipLevel> premultiplied);
+    bool HasMipLevels() const { return !mipLevels.empty(); }
+    const std::vector<MipLevel>& MipLevels() const { return mipLevels; }
 
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }
@@ -47,6 +59,7 @@ private:
     int height = 1;
     std::string source;
     std::vector<std::uint8_t> pixels;
+    std::vector<MipLevel> mipLevels;
     ResourceStamp stamp;
 };
 
