@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
     soundBank.join();
     menuArt.join();
     Fireworks::Content::BuildGameScene(scene);
+    // Every sheet has been taken from it by now.
+    Fireworks::Content::ForgetArtPack();
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
     if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>();

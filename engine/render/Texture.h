@@ -31,7 +31,7 @@ public:
 
     // Pixels held on the CPU: RGBA8, straight (not premultiplied) alpha, rows
     // from the bottom up, the same origin as sprite rectangles. Empty when the
-    // texture is loaded from Source() instead.
+    // texture is loaded from Source() instead, or carries MipLevels().
     bool HasPixels() const { return !pixels.empty(); }
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     // Replaces the pixels and the size. Returns false, changing nothing, unless
