@@ -106,13 +106,18 @@ int main(int argc, char** argv) {
     Engine::Log::SetConsoleSink();
 
     // The art painted at build time sits beside the program; without it the art is painted here.
+    std::string artPack;
     if (char* base = SDL_GetBasePath()) {
-        Fireworks::Content::UseArtPack(std::string(base) + "art.pack");
+        artPack = std::string(base) + "art.pack";
         SDL_free(base);
     }
-    // The sounds and the menu art need nothing but time: they are made while the window and GL come up.
+    // The sounds and the menu art need nothing but time: they are made (or read) while the window and
+    // GL come up. The scene is built only after both threads are joined, so it sees the pack.
     std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
-    std::thread menuArt([] { Fireworks::Content::DrawMenuSheets(); });
+    std::thread menuArt([&artPack] {
+        if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
+        Fireworks::Content::DrawMenuSheets();
+    });
     struct JoinOnExit {
         std::thread& thread;
         ~JoinOnExit() {

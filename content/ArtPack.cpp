@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "ArtVersion.h"
@@ -17,10 +19,19 @@ namespace Fireworks::Content {
 
 namespace {
 
-// Set before the scene is built and only read after, so threads may share it.
-std::unique_ptr<const Engine::TexturePack>& Pack() {
-    static std::unique_ptr<const Engine::TexturePack> pack;
-    return pack;
+// Every sheet of the pack, decoded when the pack is read (on a thread, where
+// the front end has one), each handed out once.
+struct Unpacked {
+    std::mutex mutex;
+    bool inUse = false;
+    std::map<std::string, std::vector<Engine::MipLevel>, std::less<>> sheets;
+    // Those handed out already: asked again, they are painted without a word.
+    std::set<std::string, std::less<>> given;
+};
+
+Unpacked& Sheets() {
+    static Unpacked unpacked;
+    return unpacked;
 }
 
 // While PaintEveryArtSheet runs, every sheet is painted and kept here.
@@ -53,11 +64,27 @@ bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from) {
         Engine::Log::Warning("Art: pack '" + std::string(from) + "' refused (" + why + "); painting the art");
         return false;
     }
-    Pack() = std::make_unique<const Engine::TexturePack>(std::move(*pack));
+    std::map<std::string, std::vector<Engine::MipLevel>, std::less<>> sheets;
+    for (std::string& name : pack->Names()) {
+        std::optional<std::vector<Engine::MipLevel>> levels = pack->Levels(name);
+        // Intact bytes whose runs do not add up: left out, so that sheet is painted (and says so).
+        if (levels) sheets.emplace(std::move(name), std::move(*levels));
+    }
+    Unpacked& unpacked = Sheets();
+    const std::lock_guard<std::mutex> lock(unpacked.mutex);
+    unpacked.inUse = true;
+    unpacked.sheets = std::move(sheets);
+    unpacked.given.clear();
     return true;
 }
 
-void ForgetArtPack() { Pack().reset(); }
+void ForgetArtPack() {
+    Unpacked& unpacked = Sheets();
+    const std::lock_guard<std::mutex> lock(unpacked.mutex);
+    unpacked.inUse = false;
+    unpacked.sheets.clear();
+    unpacked.given.clear();
+}
 
 Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Texture()>& paint) {
     if (recording) {
@@ -67,13 +94,23 @@ Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Tex
         if (!seen) recording->push_back(Chain(painted));
         return painted;
     }
-    if (const Engine::TexturePack* pack = Pack().get()) {
-        if (std::optional<std::vector<Engine::MipLevel>> levels = pack->Levels(name)) {
-            Engine::Texture texture(std::string(name), levels->front().width, levels->front().height);
-            if (texture.SetMipLevels(std::move(*levels))) return texture;
+    std::optional<std::vector<Engine::MipLevel>> levels;
+    bool packed = false;
+    {
+        Unpacked& unpacked = Sheets();
+        const std::lock_guard<std::mutex> lock(unpacked.mutex);
+        packed = unpacked.inUse && unpacked.given.count(name) == 0;
+        if (const auto it = unpacked.sheets.find(name); it != unpacked.sheets.end()) {
+            levels = std::move(it->second);
+            unpacked.sheets.erase(it);
+            unpacked.given.emplace(name);
         }
-        Engine::Log::Warning("Art: the pack has no usable '" + std::string(name) + "'; painting it");
     }
+    if (levels) {
+        Engine::Texture texture(std::string(name), levels->front().width, levels->front().height);
+        if (texture.SetMipLevels(std::move(*levels))) return texture;
+    }
+    if (packed) Engine::Log::Warning("Art: the pack has no usable '" + std::string(name) + "'; painting it");
     return paint();
 }
 

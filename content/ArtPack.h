@@ -19,9 +19,10 @@ namespace Fireworks::Content {
 // The version of the art code this program was built from.
 std::string_view ArtVersion();
 
-// Loads the pack at path for every PackedArt call after it. A missing, cut
-// short, damaged or foreign pack is refused with one log line, and the art is
-// then painted as if there were none. Returns whether the pack is used.
+// Reads the pack at path and decodes every sheet in it, for the PackedArt
+// calls after it. A missing, cut short, damaged or foreign pack is refused with
+// one log line, and the art is then painted as if there were none. Returns
+// whether the pack is used.
 bool UseArtPack(const std::string& path);
 // The same for a pack already in memory; from names it in the log line.
 bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from);
@@ -29,8 +30,9 @@ bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from);
 void ForgetArtPack();
 
 // The sheet called name: its mip chain from the pack when the pack holds it,
-// else paint() (a texture of that name with straight pixels). Safe to call
-// from several threads once the pack is set.
+// else paint() (a texture of that name with straight pixels). A sheet is
+// handed out once, as a start needs it; asked again (a second scene in the
+// process), it is painted. Safe to call from several threads.
 Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Texture()>& paint);
 
 // Paints every sheet the game uses, afresh (by building the game's scene, so no

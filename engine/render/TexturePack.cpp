@@ -186,6 +186,13 @@ std::optional<TexturePack> TexturePack::Decode(std::vector<std::uint8_t> bytes, 
     return pack;
 }
 
+std::vector<std::string> TexturePack::Names() const {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const auto& [name, entry] : entries) names.push_back(name);
+    return names;
+}
+
 std::optional<std::vector<MipLevel>> TexturePack::Levels(std::string_view name) const {
     const auto it = entries.find(std::string(name));
     if (it == entries.end()) return std::nullopt;

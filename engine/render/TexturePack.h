@@ -34,6 +34,8 @@ public:
 
     bool Has(std::string_view name) const { return entries.count(std::string(name)) != 0; }
     std::size_t Count() const { return entries.size(); }
+    // The names of the textures held, in no particular order.
+    std::vector<std::string> Names() const;
     // The mip chain of the texture called name; nothing when the pack has none
     // by that name (or its coding does not add up).
     std::optional<std::vector<MipLevel>> Levels(std::string_view name) const;

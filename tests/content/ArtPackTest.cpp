@@ -72,6 +72,9 @@ TEST(ArtPack, AGoodPackIsUsedInsteadOfPainting) {
     EXPECT_EQ(texture.MipLevels()[0].rgba,
               Engine::PremultipliedMipChain(dot.Width(), dot.Height(), dot.Pixels())[0].rgba);
     EXPECT_TRUE(log.Lines().empty());
+    painting.Get();
+    EXPECT_EQ(painting.calls, 1) << "each sheet is handed out once";
+    EXPECT_TRUE(log.Lines().empty());
     Fireworks::Content::ForgetArtPack();
 }
 
