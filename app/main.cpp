@@ -30,6 +30,7 @@
 #include "app/SdlClipboard.h"
 #include "app/render/ClipCapture.h"
 #include "app/render/Renderer.h"
+#include "content/ArtPack.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
@@ -100,21 +101,31 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     const App::AppOptions& options = parsed.options;
-    // The sounds and the menu art need nothing but time: they are made while the window and GL come up.
+    if (options.help) {
+        App::PrintUsage(stdout);
+        return 0;
+    }
+    Engine::Log::SetConsoleSink();
+
+    // The art painted at build time sits beside the program; without it the art is painted here.
+    std::string artPack;
+    if (char* base = SDL_GetBasePath()) {
+        artPack = std::string(base) + "art.pack";
+        SDL_free(base);
+    }
+    // The sounds and the menu art need nothing but time: they are made (or read) while the window and
+    // GL come up. The scene is built only after both threads are joined, so it sees the pack.
     std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
-    std::thread menuArt([] { Fireworks::Content::DrawMenuSheets(); });
+    std::thread menuArt([&artPack] {
+        if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
+        Fireworks::Content::DrawMenuSheets();
+    });
     struct JoinOnExit {
         std::thread& thread;
         ~JoinOnExit() {
             if (thread.joinable()) thread.join();
         }
     } joinSoundBank{soundBank}, joinMenuArt{menuArt};
-    if (options.help) {
-        App::PrintUsage(stdout);
-        return 0;
-    }
-
-    Engine::Log::SetConsoleSink();
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;
@@ -186,6 +197,8 @@ int main(int argc, char** argv) {
     soundBank.join();
     menuArt.join();
     Fireworks::Content::BuildGameScene(scene);
+    // Every sheet has been taken from it by now.
+    Fireworks::Content::ForgetArtPack();
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
     if (options.autoplay) {

@@ -1,8 +1,10 @@
 #include "content/Catalogue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
 #include "content/Explosions.h"
@@ -118,7 +120,8 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
     // Caps that belong to one tube only; not in the strip.
     const std::vector<CapKind> ownCaps = {{"Star", {0.98f, 0.86f, 0.35f, 1}, EnTypeLock::FREE, 0}};
 
-    Engine::Canvas2D art(512, 512);
+    // Icons are painted into one sheet at the end (or taken from the art pack), in the order they were met.
+    std::vector<std::function<void(Engine::Canvas2D&)>> icons;
     std::vector<Engine::Rect> cells;
     for (int i = 0; i < 16; ++i)
         cells.push_back({static_cast<float>(i % 4) * 128.0f, static_cast<float>(i / 4) * 128.0f, 128, 128});
@@ -193,7 +196,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
                     return root;
                 });
             const Engine::Rect& cell = cells[nextCell++];
-            DrawTubeIcon(art, cell, kind.paper);
+            icons.push_back([cell, paper = kind.paper](Engine::Canvas2D& art) { DrawTubeIcon(art, cell, paper); });
             ItemData entry;
             entry.model = Engine::AssetRef(key);
             entry.typeLock = kind.lock;
@@ -217,7 +220,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
             return cap;
         });
         const Engine::Rect cell = cells[nextCell++];
-        DrawCapIcon(art, cell, kind.paper);
+        icons.push_back([cell, paper = kind.paper](Engine::Canvas2D& art) { DrawCapIcon(art, cell, paper); });
         return cell;
     };
     std::vector<std::pair<std::string, std::vector<ItemData>>> caps;
@@ -240,7 +243,11 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
     for (const CapKind& kind : ownCaps) ownCapCells.emplace_back(kind.name, addCap(kind));
 
     // The icons share one texture; each entry's sprite is cut from its cell.
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("CatalogueIcons"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("CatalogueIcons", [&] {
+        Engine::Canvas2D art(512, 512);
+        for (const auto& draw : icons) draw(art);
+        return art.ToTexture("CatalogueIcons");
+    }));
     auto cut = [&](std::vector<ItemData>& entries, const std::vector<Engine::Rect>& entryCells) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             entries[i].icon = &assets.sprites.emplace_back(&texture, entryCells[i], entries[i].model.Key());

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/Areas.h"
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/ShelfBadges.h"
 #include "content/UiKit.h"
@@ -102,21 +103,23 @@ void DrawPill(Engine::Canvas2D& art, const Engine::Rect& body, const glm::vec4& 
 }
 
 StorageArt DrawStorageArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 512);
-    // A soft frame that marks each shelf place as something to tap.
     const Engine::Rect slotCell{0, 0, 240, 260};
-    art.FillRoundedRect({8, 8, 224, 244}, 30, glm::vec4(1.0f, 0.85f, 0.5f, 0.06f));
-    art.StrokeRoundedRect({8, 8, 224, 244}, 30, 5, glm::vec4(1.0f, 0.85f, 0.5f, 0.35f));
     const Engine::Rect launchCell{256, 0, 220, 100};
-    DrawPill(art, {262, 10, 208, 82}, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
     const Engine::Rect sellCell{256, 110, 220, 100};
-    DrawPill(art, {262, 120, 208, 82}, {0.40f, 0.85f, 0.45f, 1}, {0.12f, 0.55f, 0.25f, 1});
     const Engine::Rect shareCell{256, 220, 220, 100};
-    DrawPill(art, {262, 230, 208, 82}, {0.42f, 0.66f, 1.0f, 1}, {0.16f, 0.32f, 0.78f, 1});
     const Engine::Rect panelCell{0, 270, 240, 240};
-    art.FillRoundedRect({6, 276, 228, 228}, 28, glm::vec4(0.06f, 0.06f, 0.18f, 0.85f));
-    art.StrokeRoundedRect({6, 276, 228, 228}, 28, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.8f));
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("StorageArt"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("StorageArt", [&] {
+        Engine::Canvas2D art(512, 512);
+        // A soft frame that marks each shelf place as something to tap.
+        art.FillRoundedRect({8, 8, 224, 244}, 30, glm::vec4(1.0f, 0.85f, 0.5f, 0.06f));
+        art.StrokeRoundedRect({8, 8, 224, 244}, 30, 5, glm::vec4(1.0f, 0.85f, 0.5f, 0.35f));
+        DrawPill(art, {262, 10, 208, 82}, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
+        DrawPill(art, {262, 120, 208, 82}, {0.40f, 0.85f, 0.45f, 1}, {0.12f, 0.55f, 0.25f, 1});
+        DrawPill(art, {262, 230, 208, 82}, {0.42f, 0.66f, 1.0f, 1}, {0.16f, 0.32f, 0.78f, 1});
+        art.FillRoundedRect({6, 276, 228, 228}, 28, glm::vec4(0.06f, 0.06f, 0.18f, 0.85f));
+        art.StrokeRoundedRect({6, 276, 228, 228}, 28, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.8f));
+        return art.ToTexture("StorageArt");
+    }));
     StorageArt out;
     out.slot = &assets.sprites.emplace_back(&texture, slotCell, "ShelfSlot");
     out.launch = &assets.sprites.emplace_back(&texture, launchCell, "ShelfLaunch");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 
 #include "engine/core/ForeignCodeBegin.h"
@@ -17,14 +18,6 @@ namespace App {
 
 namespace {
 
-// Premultiplied pixels filter and mip without dark fringes around transparent edges.
-void Premultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        for (std::size_t c = i; c < i + 3; ++c) rgba[c] = static_cast<std::uint8_t>((rgba[c] * a + 127u) / 255u);
-    }
-}
-
 void Define(GLuint handle, int width, int height, const std::uint8_t* pixels, bool mipmaps) {
     Gl::BindTexture(GL_TEXTURE_2D, handle);
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -34,6 +27,22 @@ void Define(GLuint handle, int width, int height, const std::uint8_t* pixels, bo
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps) Gl::GenerateMipmap(GL_TEXTURE_2D);
+}
+
+// Levels made ahead of time go up as they are; GL is told where the chain ends,
+// so that a chain cut short still samples as complete.
+void DefineLevels(GLuint handle, const std::vector<Engine::MipLevel>& levels, bool mipmaps) {
+    Gl::BindTexture(GL_TEXTURE_2D, handle);
+    Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::size_t count = mipmaps ? levels.size() : 1;
+    for (std::size_t i = 0; i < count; ++i)
+        Gl::TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(count - 1));
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
 }  // namespace
@@ -66,6 +75,12 @@ GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
 }
 
 bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& entry) {
+    if (texture.HasMipLevels()) {
+        if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
+        DefineLevels(entry.handle, texture.MipLevels(), mipmaps);
+        ++uploads;
+        return true;
+    }
     std::vector<std::uint8_t> pixels;
     int width = texture.Width(), height = texture.Height();
     if (texture.HasPixels()) {
@@ -86,7 +101,8 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
         // Nothing to show yet: a texture the game fills in later draws white until then.
         return false;
     }
-    Premultiply(pixels);
+    // Premultiplied pixels filter and mip without dark fringes around transparent edges.
+    Engine::PremultiplyAlpha(pixels);
     if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
     Define(entry.handle, width, height, pixels.data(), mipmaps);
     ++uploads;

@@ -25,6 +25,7 @@
 #include "app/web/BrowserClipRecorder.h"
 #include "app/web/PageClipboard.h"
 #include "app/web/PageOptions.h"
+#include "content/ArtPack.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
@@ -303,6 +304,8 @@ void WebGame::Frame() {
                 Fireworks::Content::Sounds::SharedBank();
                 break;
             case 2:
+                // Painted at build time and downloaded with the fonts; painted here only without it.
+                Fireworks::Content::UseArtPack("/art.pack");
                 Fireworks::Content::DrawMenuSheets();
                 break;
             case 3:
@@ -339,6 +342,7 @@ void WebGame::Frame() {
                     Engine::Log::Debug("fireworks: this browser gives no Web Audio; playing silently");
                 }
                 Fireworks::Content::BuildGameScene(*scene);
+                Fireworks::Content::ForgetArtPack();  // every sheet has been taken from it
                 if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>(options.seed);
                 break;
             }

@@ -28,6 +28,28 @@ bool Texture::SetPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_
     pixels = std::move(rgba);
     released = false;
     pixelSource = nullptr;
+    mipLevels.clear();
+    stamp.Touch();
+    return true;
+}
+
+bool Texture::SetMipLevels(std::vector<MipLevel> premultiplied) {
+    if (premultiplied.empty()) return false;
+    const int w = premultiplied.front().width, h = premultiplied.front().height;
+    if (w < 1 || h < 1 || premultiplied.size() > static_cast<std::size_t>(MipLevelCount(w, h))) return false;
+    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+        const MipLevel& level = premultiplied[i];
+        const int lw = MipSide(w, static_cast<int>(i)), lh = MipSide(h, static_cast<int>(i));
+        if (level.width != lw || level.height != lh ||
+            level.rgba.size() != static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh) * 4u)
+            return false;
+    }
+    width = w;
+    height = h;
+    std::vector<std::uint8_t>().swap(pixels);
+    released = false;
+    pixelSource = nullptr;
+    mipLevels = std::move(premultiplied);
     stamp.Touch();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/MipChain.h"
 #include "engine/render/ResourceStamp.h"
 
 namespace Engine {
@@ -32,13 +33,14 @@ public:
 
     // Pixels held on the CPU: RGBA8, straight (not premultiplied) alpha, rows
     // from the bottom up, the same origin as sprite rectangles. Empty when the
-    // texture is loaded from Source() instead. A texture whose copy was let go
+    // texture is loaded from Source() instead, or carries MipLevels(). A texture whose copy was let go
     // (see ReleasePixels) still has pixels: Pixels() makes them again.
     bool HasPixels() const { return !pixels.empty() || released; }
     const std::vector<std::uint8_t>& Pixels() const;
     // Replaces the pixels and the size. Returns false, changing nothing, unless
     // width and height are at least 1 and rgba holds width * height * 4 bytes.
-    // Forgets the pixel source: the new pixels are not what it makes.
+    // Forgets the pixel source: the new pixels are not what it makes. Drops
+    // any mip levels given before.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The pixels to draw into in place, size unchanged (empty without pixels): what a texture that
     // changes often uses instead of a second copy and SetPixels. Counts as a change, so the renderer
@@ -54,6 +56,16 @@ public:
     void ReleasePixels() const;
     bool PixelsReleased() const { return released; }
 
+    // Mip levels made ahead of time, already premultiplied: the renderer uploads
+    // them as they are instead of premultiplying Pixels() and building the
+    // chain itself. Level 0 sets the size; level i must be MipSide(width, i) x
+    // MipSide(height, i) with matching bytes; fewer levels than a full chain is
+    // allowed (the renderer stops at the last). Drops the straight pixels.
+    // Returns false, changing nothing, for an empty or misshapen chain.
+    bool SetMipLevels(std::vector<MipLevel> premultiplied);
+    bool HasMipLevels() const { return !mipLevels.empty(); }
+    const std::vector<MipLevel>& MipLevels() const { return mipLevels; }
+
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }
     std::uint64_t Version() const { return stamp.Version(); }
@@ -68,6 +80,7 @@ private:
     mutable std::vector<std::uint8_t> pixels;
     mutable bool released = false;
     std::function<std::vector<std::uint8_t>()> pixelSource;
+    std::vector<MipLevel> mipLevels;
     ResourceStamp stamp;
 };
 
