@@ -8,6 +8,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "app/render/BloomForm.h"
+#include "app/render/FlashLights.h"
 #include "app/render/GlyphAtlas.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleMeshBuilder.h"
@@ -21,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsQuality.h"
@@ -34,6 +37,9 @@ namespace App {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+// What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
+constexpr float kBloomThreshold = 0.45f;
+constexpr float kBloomStrength = 0.9f;
 
 struct DrawItem {
     const Engine::MeshRenderer* renderer;
@@ -76,7 +82,7 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles, compose;
+    ShaderProgram lit, shadow, sky, ui, particles, compose, blur, glow;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -95,6 +101,10 @@ struct Renderer::Resources {
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
+    // The glow: the bright sparks at a fraction of the view's size, blurred back and forth between the two.
+    std::array<GLuint, 2> bloomFramebuffers{}, bloomTextures{};
+    int bloomWidth = 0, bloomHeight = 0;
+    bool bloomRefused = false;
 
     ~Resources() {
         for (GLsync fence : frameFences)
@@ -112,6 +122,8 @@ struct Renderer::Resources {
         Gl::DeleteVertexArrays(1, &particleVao);
         Gl::DeleteBuffers(1, &particleBuffer);
         Gl::DeleteBuffers(1, &particleIndices);
+        Gl::DeleteFramebuffers(2, bloomFramebuffers.data());
+        Gl::DeleteTextures(2, bloomTextures.data());
     }
 };
 
@@ -136,7 +148,9 @@ bool Renderer::Init(std::string* error) {
         !r.sky.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
         !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
         !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error) ||
-        !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error))
+        !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error) ||
+        !r.blur.Build("blur", Shaders::kComposeVertex, Shaders::kBlurFragment, error) ||
+        !r.glow.Build("glow", Shaders::kComposeVertex, Shaders::kGlowFragment, error))
         return false;
     r.lit.Use();
     r.lit.Set("u_mainTex", 0);
@@ -145,6 +159,10 @@ bool Renderer::Init(std::string* error) {
     r.ui.Set("u_texture", 0);
     r.compose.Use();
     r.compose.Set("u_texture", 0);
+    r.blur.Use();
+    r.blur.Set("u_texture", 0);
+    r.glow.Use();
+    r.glow.Set("u_texture", 0);
 
     Gl::GenTextures(1, &r.shadowMap);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
@@ -224,6 +242,7 @@ struct Renderer::Frame {
     const Engine::RenderSettings& settings;
     glm::mat4 viewProjection{1.0f};
     ShadowFit fit;
+    std::vector<FlashLight> flashes;  // the break flashes that light this frame
 };
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
@@ -280,6 +299,8 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         SkyPass(frame);
         MeshPass(frame, true);
         ParticlePass(frame);
+        ReflectionPass(frame);
+        BloomPass(frame);
         ComposePass(frame);
     }
     UiPass(frame);
@@ -337,6 +358,8 @@ void Renderer::GatherItems(Frame& frame) {
     Resources& r = *gpu;
     r.items.clear();
     if (!frame.camera) return;
+    frame.flashes = PickFlashLights(frame.scene.Service<Engine::BreakFlashes>().Lit());
+    stats.flashLights = static_cast<int>(frame.flashes.size());
     frame.viewProjection = frame.camera->ViewProjectionMatrix();
     const auto planes = FrustumPlanes(frame.viewProjection);
     const glm::vec3 eye = frame.camera->GetTransform().Position();
@@ -476,6 +499,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     r.lit.Set("u_lightViewProjection", frame.fit.viewProjection);
     r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
     r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
+    SetFlashes(r.lit, frame);
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
@@ -534,6 +558,9 @@ void Renderer::ParticlePass(Frame& frame) {
     Gl::DepthMask(GL_FALSE);
     r.particles.Use();
     r.particles.Set("u_viewProjection", frame.viewProjection);
+    r.particles.Set("u_mirror", 0);
+    r.particles.Set("u_bloomThreshold", 0.0f);
+    SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
     Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
     Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
@@ -546,6 +573,138 @@ void Renderer::ParticlePass(Frame& frame) {
     ++stats.drawCalls;
     stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
     stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+}
+
+void Renderer::SetFlashes(ShaderProgram& program, const Frame& frame) {
+    static constexpr std::array<const char*, kMaxFlashLights> positions = {"u_flashPosition[0]", "u_flashPosition[1]",
+                                                                           "u_flashPosition[2]", "u_flashPosition[3]",
+                                                                           "u_flashPosition[4]", "u_flashPosition[5]"};
+    static constexpr std::array<const char*, kMaxFlashLights> colors = {"u_flashColor[0]", "u_flashColor[1]",
+                                                                        "u_flashColor[2]", "u_flashColor[3]",
+                                                                        "u_flashColor[4]", "u_flashColor[5]"};
+    const int count = std::min(static_cast<int>(frame.flashes.size()), kMaxFlashLights);
+    program.Set("u_flashCount", count);
+    program.Set("u_flashReach", std::max(frame.settings.flashReach, 0.01f));
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        program.Set(positions[at], frame.flashes[at].position);
+        program.Set(colors[at], frame.flashes[at].color);
+    }
+}
+
+// The sparks once more, mirrored in the scene's still water, dimmed and broken by its swells;
+// drawn at the water's depth, so only where the water shows.
+void Renderer::ReflectionPass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::RenderSettings& settings = frame.settings;
+    const auto count = static_cast<GLsizei>(r.particleBuilder.Indices().size());
+    const glm::vec3 eye = frame.camera->GetTransform().Position();
+    if (!settings.mirror || settings.mirrorStrength <= 0.0f || count == 0 || eye.y <= settings.mirrorHeight) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_mirror", 1);
+    r.particles.Set("u_mirrorHeight", settings.mirrorHeight);
+    r.particles.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    r.particles.Set("u_eye", eye);
+    r.particles.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+    Gl::BindVertexArray(r.particleVao);
+    Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    r.particles.Set("u_mirror", 0);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.reflection = true;
+}
+
+// A glow around the bright sparks: only what is bright, drawn small, blurred, and added over the view.
+void Renderer::BloomPass(Frame& frame) {
+    Resources& r = *gpu;
+    const auto count = static_cast<GLsizei>(r.particleBuilder.Indices().size());
+    const BloomForm form = BloomFor(r.scale.Quality(), r.scale.Scale());
+    if (!form.On() || count == 0) return;
+    const int w = std::max(1, frame.viewWidth / form.divisor), h = std::max(1, frame.viewHeight / form.divisor);
+    if (!BloomTargets(w, h)) return;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
+    Gl::Viewport(0, 0, w, h);
+    Gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    Gl::Clear(GL_COLOR_BUFFER_BIT);
+    // No depth at this size: a spark behind a roof glows through it, which a night sky rarely shows.
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    // The brightest spark at each texel, not their sum: a dense burst glows in its colour instead of white.
+    Gl::Enable(GL_BLEND);
+    Gl::BlendEquation(GL_MAX);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_bloomThreshold", kBloomThreshold);
+    Gl::BindVertexArray(r.particleVao);
+    Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    r.particles.Set("u_bloomThreshold", 0.0f);
+    Gl::BlendEquation(GL_FUNC_ADD);
+    Gl::Disable(GL_BLEND);
+    r.blur.Use();
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindVertexArray(r.emptyVao);
+    for (int round = 0; round < form.rounds; ++round) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto from = static_cast<std::size_t>(pass), to = static_cast<std::size_t>(1 - pass);
+            Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[to]);
+            Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[from]);
+            // Each round reaches further than the last.
+            const float reach = static_cast<float>(round + 1);
+            r.blur.Set("u_step", pass == 0 ? glm::vec2(reach / static_cast<float>(w), 0.0f)
+                                           : glm::vec2(0.0f, reach / static_cast<float>(h)));
+            Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+        }
+    }
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.viewTarget);
+    Gl::Viewport(0, 0, frame.viewWidth, frame.viewHeight);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE);
+    r.glow.Use();
+    r.glow.Set("u_strength", kBloomStrength);
+    Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[0]);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    stats.drawCalls += 2;
+    stats.glowDrawCalls = 2 * form.rounds + 2;
+}
+
+bool Renderer::BloomTargets(int width, int height) {
+    Resources& r = *gpu;
+    if (r.bloomRefused) return false;
+    if (r.bloomFramebuffers[0] && r.bloomWidth == width && r.bloomHeight == height) return true;
+    if (!r.bloomFramebuffers[0]) {
+        Gl::GenFramebuffers(2, r.bloomFramebuffers.data());
+        Gl::GenTextures(2, r.bloomTextures.data());
+    }
+    bool complete = true;
+    for (std::size_t i = 0; i < 2; ++i) {
+        Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[i]);
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[i]);
+        Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.bloomTextures[i], 0);
+        complete = complete && Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete) {
+        r.bloomRefused = true;
+        Engine::Log::Debug("Renderer: the driver cannot draw the glow's target; drawing without it");
+        return false;
+    }
+    r.bloomWidth = width;
+    r.bloomHeight = height;
+    return true;
 }
 
 // A scaled 3D view, resolved and stretched over the whole framebuffer.

@@ -30,6 +30,9 @@ struct RenderStats {
     bool shadows = false;         // the shadow map was used
     bool shadowMapDrawn = false;  // and drawn anew this frame: a caster, the light or the view moved
     float renderScale = 1.0f;     // of the framebuffer's width and height, for the 3D view
+    int flashLights = 0;          // break flashes lighting the scene
+    bool reflection = false;      // the sparks were mirrored in still water
+    int glowDrawCalls = 0;        // of the glow around bright sparks (among drawCalls); 0: no glow
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
@@ -77,10 +80,16 @@ private:
     void MeshPass(Frame& frame, bool transparent);
     void SkyPass(Frame& frame);
     void ParticlePass(Frame& frame);
+    void ReflectionPass(Frame& frame);
+    void BloomPass(Frame& frame);
     void ComposePass(Frame& frame);
     void UiPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
     bool SceneTarget(int width, int height);
+    // The glow's two targets at width x height; false if the driver refuses.
+    bool BloomTargets(int width, int height);
+    // The break flashes of the frame, on the program in use.
+    void SetFlashes(ShaderProgram& program, const Frame& frame);
 
     std::unique_ptr<Resources> gpu;
     RenderStats stats;

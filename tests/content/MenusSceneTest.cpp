@@ -10,6 +10,7 @@
 #include "content/GameScene.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/camera/CameraKick.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/LinkLauncher.h"
 #include "engine/platform/Platform.h"
@@ -274,6 +275,41 @@ TEST_F(MenusSceneTest, TheGraphicsButtonCyclesAutoLowHighIsStoredAndHoldsFromThe
         // Before the settings window was ever opened.
         EXPECT_EQ(quality(), c.expected);
     }
+}
+
+TEST_F(MenusSceneTest, TheMotionButtonFlipsFullAndReducedIsStoredAndHoldsFromTheNextStart) {
+    const auto kicks = [&] { return scene->Service<Engine::CameraKick>().enabled; };
+    const auto caption = [&] {
+        const auto* text =
+            Button("SettingsWindow", "ButtonMotion").GetGameObject().GetComponentInChildren<Engine::Text>();
+        return text ? text->text : std::string("no label");
+    };
+    Wait();
+    EXPECT_TRUE(kicks());
+    OpenSettings();
+    EXPECT_EQ(caption(), "Motion: Full");
+    Tap("SettingsWindow", "ButtonMotion");
+    EXPECT_FALSE(kicks());
+    EXPECT_EQ(caption(), "Motion: Reduced");
+    EXPECT_EQ(SaveManager::GetKey("Motion", -1), 0);
+
+    struct Stored {
+        int value;
+        bool full;
+    };
+    for (const Stored c : {Stored{0, false}, Stored{1, true}, Stored{3, false}}) {
+        SCOPED_TRACE(c.value);
+        Restart([&] { store->SetInt("FireworksWorkshop.Motion", c.value); });
+        StepFrames(1);
+        // Before the settings window was ever opened.
+        EXPECT_EQ(kicks(), c.full);
+    }
+    Wait();
+    OpenSettings();
+    EXPECT_EQ(caption(), "Motion: Reduced");
+    Tap("SettingsWindow", "ButtonMotion");
+    EXPECT_TRUE(kicks());
+    EXPECT_EQ(SaveManager::GetKey("Motion", -1), 1);
 }
 
 TEST_F(MenusSceneTest, TheMoneyForAdButtonPaysOnEveryPress) {
