@@ -25,6 +25,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/data/SaveData.h"
+#include "game/menus/AreaView.h"
 #include "game/menus/ShelfShow.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     // The area as the area screen would choose it.
     if (auto* areas = stages->areaScreenStage.Get()) {
         areas->SetCurrentAreaIndex(area);
+        // The stage showed the stored area at its start; show the chosen one as a tap on its entry would.
+        if (const auto index = static_cast<std::size_t>(areas->GetShownAreaIndex()); index < areas->areaViews.size())
+            if (const Fireworks::AreaView* view = areas->areaViews[index].Get())
+                areas->SelectArea(view->data.model, view->data.ambientKey);
         stages->StartAreaScreenStage();
         tick(1.5f);
     }

@@ -500,6 +500,10 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
     r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
     SetFlashes(r.lit, frame);
+    r.lit.Set("u_mirror", settings.mirror ? 1 : 0);
+    r.lit.Set("u_mirrorHeight", settings.mirrorHeight);
+    r.lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    r.lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);

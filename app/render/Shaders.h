@@ -60,7 +60,32 @@ uniform int u_flashCount;
 uniform vec3 u_flashPosition[6];
 uniform vec3 u_flashColor[6];
 uniform float u_flashReach;
+// Still water at u_mirrorHeight when u_mirror is 1: each flash lays a glittering path on it.
+uniform int u_mirror;
+uniform float u_mirrorHeight;
+uniform float u_mirrorStrength;
+uniform float u_time;
 out vec4 o_color;
+
+// The broken-up image of each flash on choppy water: a column under it, across
+// the water towards the eye, flickering with the swells.
+vec3 FlashPaths(vec3 n) {
+    if (u_mirror == 0 || abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
+    vec3 p = v_worldPosition;
+    vec2 toHere = normalize(p.xz - u_cameraPosition.xz);
+    float swell = sin(p.z * 2.3 + u_time * 2.2 + sin(p.x * 1.3 - u_time * 0.7) * 2.5);
+    float sparkle = pow(0.5 + 0.5 * swell, 4.0);
+    vec3 paths = vec3(0.0);
+    for (int i = 0; i < u_flashCount; ++i) {
+        vec2 toFlash = u_flashPosition[i].xz - u_cameraPosition.xz;
+        float across = toHere.x * toFlash.y - toHere.y * toFlash.x;  // metres beside the flash's bearing, at its distance
+        float ahead = dot(toHere, toFlash);
+        if (ahead <= 0.0) continue;
+        float width = 2.5 + 0.04 * ahead;
+        paths += u_flashColor[i] * exp(-across * across / (width * width));
+    }
+    return paths * sparkle * u_mirrorStrength * 2.0;
+}
 
 float LightReaching(vec3 position, vec3 normal) {
     if (u_shadowMode == 0) return 1.0;
@@ -114,6 +139,7 @@ void main() {
         float glint = pow(max(dot(n, normalize(f + toEye)), 0.0), shininess) * u_smoothness;
         color += base.rgb * arriving * facing + arriving * glint * base.a;
     }
+    color += FlashPaths(n) * base.a;
     o_color = vec4(color, base.a);
 }
 )";
