@@ -5,8 +5,8 @@
 namespace App {
 
 BloomForm BloomFor(Engine::EnGraphicsQuality quality, float renderScale) {
-    constexpr BloomForm full{.divisor = 4, .rounds = 2};
-    constexpr BloomForm light{.divisor = 4, .rounds = 1};
+    constexpr BloomForm full{.divisor = 4, .levels = 3};
+    constexpr BloomForm light{};
     switch (quality) {
         case Engine::EnGraphicsQuality::LOW:
             return light;

@@ -82,7 +82,7 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles, compose, blur, glow;
+    ShaderProgram lit, shadow, sky, ui, particles, compose, glow;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -101,10 +101,10 @@ struct Renderer::Resources {
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
-    // The glow: the bright sparks at a fraction of the view's size, blurred back and forth between the two.
-    std::array<GLuint, 2> bloomFramebuffers{}, bloomTextures{};
-    int bloomWidth = 0, bloomHeight = 0;
-    bool bloomRefused = false;
+    // The glow: the bright sparks at a fraction of the view's size, with mipmaps to blur with.
+    GLuint glowFramebuffer = 0, glowTexture = 0;
+    int glowWidth = 0, glowHeight = 0;
+    bool glowRefused = false;
 
     ~Resources() {
         for (GLsync fence : frameFences)
@@ -122,8 +122,8 @@ struct Renderer::Resources {
         Gl::DeleteVertexArrays(1, &particleVao);
         Gl::DeleteBuffers(1, &particleBuffer);
         Gl::DeleteBuffers(1, &particleIndices);
-        Gl::DeleteFramebuffers(2, bloomFramebuffers.data());
-        Gl::DeleteTextures(2, bloomTextures.data());
+        Gl::DeleteFramebuffers(1, &glowFramebuffer);
+        Gl::DeleteTextures(1, &glowTexture);
     }
 };
 
@@ -149,7 +149,6 @@ bool Renderer::Init(std::string* error) {
         !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
         !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error) ||
         !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error) ||
-        !r.blur.Build("blur", Shaders::kComposeVertex, Shaders::kBlurFragment, error) ||
         !r.glow.Build("glow", Shaders::kComposeVertex, Shaders::kGlowFragment, error))
         return false;
     r.lit.Use();
@@ -159,8 +158,6 @@ bool Renderer::Init(std::string* error) {
     r.ui.Set("u_texture", 0);
     r.compose.Use();
     r.compose.Set("u_texture", 0);
-    r.blur.Use();
-    r.blur.Set("u_texture", 0);
     r.glow.Use();
     r.glow.Set("u_texture", 0);
 
@@ -243,6 +240,8 @@ struct Renderer::Frame {
     glm::mat4 viewProjection{1.0f};
     ShadowFit fit;
     std::vector<FlashLight> flashes;  // the break flashes that light this frame
+    BloomForm glow;                   // how this frame's glow is made
+    bool glowReady = false;           // GlowPass left a glow to add
 };
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
@@ -293,6 +292,12 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
 
     GatherItems(frame);
     ShadowPass(frame);
+    if (frame.camera) {
+        UploadParticles(frame);
+        // Before the view's target is bound: a tiler (software GL, phones) would otherwise store and
+        // reload the whole multisampled view to draw the glow's small target in between.
+        GlowPass(frame);
+    }
     BackgroundPass(frame);
     if (frame.camera) {
         MeshPass(frame, false);
@@ -300,7 +305,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         MeshPass(frame, true);
         ParticlePass(frame);
         ReflectionPass(frame);
-        BloomPass(frame);
+        AddGlow(frame);
         ComposePass(frame);
     }
     UiPass(frame);
@@ -550,9 +555,6 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
 // that what stands in front hides them; they write no depth.
 void Renderer::ParticlePass(Frame& frame) {
     Resources& r = *gpu;
-    const Engine::Transform& eye = frame.camera->GetTransform();
-    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
-    const auto& particleVertices = r.particleBuilder.Vertices();
     const auto& particleIndices = r.particleBuilder.Indices();
     if (particleIndices.empty()) return;
     Gl::Enable(GL_DEPTH_TEST);
@@ -566,17 +568,29 @@ void Renderer::ParticlePass(Frame& frame) {
     r.particles.Set("u_bloomThreshold", 0.0f);
     SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
-    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
-    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
-                   particleVertices.data(), GL_STREAM_DRAW);
-    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
-                   particleIndices.data(), GL_STREAM_DRAW);
     Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
     ++stats.drawCalls;
     stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
     stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+}
+
+// Every particle and trail of the frame, built on the CPU and handed to the GPU once for all its draws.
+void Renderer::UploadParticles(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Transform& eye = frame.camera->GetTransform();
+    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
+    const auto& particleVertices = r.particleBuilder.Vertices();
+    const auto& particleIndices = r.particleBuilder.Indices();
+    if (particleIndices.empty()) return;
+    Gl::BindVertexArray(r.particleVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                   particleVertices.data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                   particleIndices.data(), GL_STREAM_DRAW);
+    Gl::BindVertexArray(0);
 }
 
 void Renderer::SetFlashes(ShaderProgram& program, const Frame& frame) {
@@ -625,15 +639,17 @@ void Renderer::ReflectionPass(Frame& frame) {
     stats.reflection = true;
 }
 
-// A glow around the bright sparks: only what is bright, drawn small, blurred, and added over the view.
-void Renderer::BloomPass(Frame& frame) {
+// A glow around the bright sparks: only what is bright, drawn small, its mipmaps made for AddGlow
+// to blur with. One small target and no blur passes: on a tiler every change of target costs.
+void Renderer::GlowPass(Frame& frame) {
     Resources& r = *gpu;
     const auto count = static_cast<GLsizei>(r.particleBuilder.Indices().size());
-    const BloomForm form = BloomFor(r.scale.Quality(), r.scale.Scale());
-    if (!form.On() || count == 0) return;
-    const int w = std::max(1, frame.viewWidth / form.divisor), h = std::max(1, frame.viewHeight / form.divisor);
-    if (!BloomTargets(w, h)) return;
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
+    frame.glow = BloomFor(r.scale.Quality(), r.scale.Scale());
+    if (!glowAllowed || !frame.glow.On() || count == 0) return;
+    const int w = std::max(1, frame.viewWidth / frame.glow.divisor);
+    const int h = std::max(1, frame.viewHeight / frame.glow.divisor);
+    if (!GlowTarget(w, h)) return;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.glowFramebuffer);
     Gl::Viewport(0, 0, w, h);
     Gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     Gl::Clear(GL_COLOR_BUFFER_BIT);
@@ -645,69 +661,68 @@ void Renderer::BloomPass(Frame& frame) {
     Gl::BlendEquation(GL_MAX);
     Gl::DepthMask(GL_FALSE);
     r.particles.Use();
+    r.particles.Set("u_viewProjection", frame.viewProjection);
+    r.particles.Set("u_mirror", 0);
+    SetFlashes(r.particles, frame);
     r.particles.Set("u_bloomThreshold", kBloomThreshold);
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     r.particles.Set("u_bloomThreshold", 0.0f);
     Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
-    r.blur.Use();
-    Gl::ActiveTexture(GL_TEXTURE0);
-    Gl::BindVertexArray(r.emptyVao);
-    for (int round = 0; round < form.rounds; ++round) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const auto from = static_cast<std::size_t>(pass), to = static_cast<std::size_t>(1 - pass);
-            Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[to]);
-            Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[from]);
-            // Each round reaches further than the last.
-            const float reach = static_cast<float>(round + 1);
-            r.blur.Set("u_step", pass == 0 ? glm::vec2(reach / static_cast<float>(w), 0.0f)
-                                           : glm::vec2(0.0f, reach / static_cast<float>(h)));
-            Gl::DrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.drawCalls;
-        }
-    }
-    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.viewTarget);
-    Gl::Viewport(0, 0, frame.viewWidth, frame.viewHeight);
+    Gl::DepthMask(GL_TRUE);
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::GenerateMipmap(GL_TEXTURE_2D);
+    ++stats.drawCalls;
+    stats.glowDrawCalls = 1;
+    frame.glowReady = true;
+}
+
+// The glow made by GlowPass, blurred by sampling its coarser mipmaps, added over the 3D view.
+void Renderer::AddGlow(Frame& frame) {
+    Resources& r = *gpu;
+    if (!frame.glowReady) return;
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE);
     r.glow.Use();
     r.glow.Set("u_strength", kBloomStrength);
-    Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[0]);
+    r.glow.Set("u_levels", frame.glow.levels);
+    r.glow.Set("u_texel", glm::vec2(1.0f / static_cast<float>(r.glowWidth), 1.0f / static_cast<float>(r.glowHeight)));
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
     Gl::Disable(GL_BLEND);
-    Gl::DepthMask(GL_TRUE);
-    stats.drawCalls += 2;
-    stats.glowDrawCalls = 2 * form.rounds + 2;
+    ++stats.drawCalls;
+    ++stats.glowDrawCalls;
 }
 
-bool Renderer::BloomTargets(int width, int height) {
+bool Renderer::GlowTarget(int width, int height) {
     Resources& r = *gpu;
-    if (r.bloomRefused) return false;
-    if (r.bloomFramebuffers[0] && r.bloomWidth == width && r.bloomHeight == height) return true;
-    if (!r.bloomFramebuffers[0]) {
-        Gl::GenFramebuffers(2, r.bloomFramebuffers.data());
-        Gl::GenTextures(2, r.bloomTextures.data());
+    if (r.glowRefused) return false;
+    if (r.glowFramebuffer && r.glowWidth == width && r.glowHeight == height) return true;
+    if (!r.glowFramebuffer) {
+        Gl::GenFramebuffers(1, &r.glowFramebuffer);
+        Gl::GenTextures(1, &r.glowTexture);
     }
-    bool complete = true;
-    for (std::size_t i = 0; i < 2; ++i) {
-        Gl::BindTexture(GL_TEXTURE_2D, r.bloomTextures[i]);
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        Gl::BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[i]);
-        Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.bloomTextures[i], 0);
-        complete = complete && Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    if (!complete) {
-        r.bloomRefused = true;
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::GenerateMipmap(GL_TEXTURE_2D);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.glowFramebuffer);
+    Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.glowTexture, 0);
+    if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        r.glowRefused = true;
         Engine::Log::Debug("Renderer: the driver cannot draw the glow's target; drawing without it");
         return false;
     }
-    r.bloomWidth = width;
-    r.bloomHeight = height;
+    r.glowWidth = width;
+    r.glowHeight = height;
     return true;
 }
 

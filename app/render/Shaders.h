@@ -267,7 +267,8 @@ precision highp float;
 in vec4 v_shape;
 in vec4 v_color;
 in vec2 v_water;
-uniform int u_mirror;
+// highp as in the vertex stage: GLSL ES links a uniform of both stages only at one precision.
+uniform highp int u_mirror;
 uniform float u_mirrorStrength;
 uniform float u_time;
 // Above 0: only what is brighter than this, for the glow, and it adds without covering.
@@ -330,32 +331,27 @@ void main() {
 }
 )";
 
-// One direction of a 9-tap Gaussian blur, in 5 fetches that lean on linear filtering.
-inline constexpr std::string_view kBlurFragment = R"(
-precision mediump float;
-in vec2 v_uv;
-uniform sampler2D u_texture;
-uniform vec2 u_step;
-out vec4 o_color;
-void main() {
-    vec3 sum = texture(u_texture, v_uv).rgb * 0.2270270;
-    sum += texture(u_texture, v_uv + u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_texture, v_uv - u_step * 1.3846154).rgb * 0.3162162;
-    sum += texture(u_texture, v_uv + u_step * 3.2307692).rgb * 0.0702703;
-    sum += texture(u_texture, v_uv - u_step * 3.2307692).rgb * 0.0702703;
-    o_color = vec4(sum, 0.0);
-}
-)";
-
-// The blurred bright sparks, added over the 3D view.
+// The bright sparks, drawn small, blurred by their coarser mipmaps (each level
+// twice as wide, weighted less the wider it is) and added over the 3D view.
 inline constexpr std::string_view kGlowFragment = R"(
 precision mediump float;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform float u_strength;
+uniform int u_levels;
+uniform vec2 u_texel;
 out vec4 o_color;
 void main() {
-    o_color = vec4(texture(u_texture, v_uv).rgb * u_strength, 0.0);
+    vec3 sum = vec3(0.0);
+    float weight = 0.0;
+    for (int i = 1; i <= u_levels; ++i) {
+        // Nudged by half a texel of the level, so its blocks do not line up with the next one's.
+        float lod = float(i);
+        float w = 1.0 / lod;
+        sum += textureLod(u_texture, v_uv + u_texel * exp2(lod) * 0.25, lod).rgb * w;
+        weight += w;
+    }
+    o_color = vec4(sum / max(weight, 1.0) * u_strength, 0.0);
 }
 )";
 

@@ -27,21 +27,21 @@ TEST(FlashLightsTest, TheBrightestFlashesLightTheSceneAndTheFaintNone) {
     EXPECT_TRUE(App::PickFlashLights({}).empty());
 }
 
-TEST(FlashLightsTest, TheGlowIsLighterOnLowAndOnAutoWhenFramesRunShort) {
+TEST(FlashLightsTest, TheGlowIsOffOnLowAndOnAutoWhenFramesRunShort) {
     using Engine::EnGraphicsQuality;
     struct Case {
         EnGraphicsQuality quality;
         float scale;
         App::BloomForm expected;
     };
-    const App::BloomForm full{4, 2}, light{4, 1};
-    for (const Case& c : {Case{EnGraphicsQuality::HIGH, 1.0f, full}, Case{EnGraphicsQuality::LOW, 0.5f, light},
+    const App::BloomForm full{4, 3}, off{};
+    for (const Case& c : {Case{EnGraphicsQuality::HIGH, 1.0f, full}, Case{EnGraphicsQuality::LOW, 0.5f, off},
                           Case{EnGraphicsQuality::AUTO, 1.0f, full}, Case{EnGraphicsQuality::AUTO, 0.625f, full},
-                          Case{EnGraphicsQuality::AUTO, App::RenderScale::LOW, light}}) {
+                          Case{EnGraphicsQuality::AUTO, App::RenderScale::LOW, off}}) {
         SCOPED_TRACE(static_cast<int>(c.quality));
         SCOPED_TRACE(c.scale);
         EXPECT_EQ(App::BloomFor(c.quality, c.scale), c.expected);
-        EXPECT_TRUE(App::BloomFor(c.quality, c.scale).On());
+        EXPECT_EQ(App::BloomFor(c.quality, c.scale).On(), c.expected.divisor > 0);
     }
 }
 
