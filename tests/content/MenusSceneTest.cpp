@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/GraphicsQuality.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -152,6 +153,27 @@ TEST_F(MenusSceneTest, TheFirstRunLoadsTheMeadowWithItsAmbienceAndTheAreaScreenM
     EXPECT_EQ(Ambiences(), std::vector<std::string>{"AmbientMeadow"});
     OpenAreaScreen();
     EXPECT_EQ(Marked(), std::vector<int>{0});
+}
+
+TEST_F(MenusSceneTest, OnlyTheHarboursWaterMirrorsTheSkyAndOnlyWhileTheCameraIsOutThere) {
+    const auto& look = scene->Service<Engine::RenderSettings>();
+    Wait();
+    EXPECT_FALSE(look.mirror) << "the workshop, with the meadow out at the launch site";
+    OpenAreaScreen();
+    EXPECT_FALSE(look.mirror) << "the meadow has no water";
+    Tap("Area1", "ButtonSelect");
+    Wait();
+    ASSERT_EQ(ShownArea(), "AreaHarbour");
+    EXPECT_TRUE(look.mirror);
+    EXPECT_FLOAT_EQ(look.mirrorHeight, -1.6f) << "at the water's level";
+    Tap("Area2", "ButtonSelect");
+    Wait();
+    EXPECT_FALSE(look.mirror) << "the harbour put away takes its mirror with it";
+    Tap("Area1", "ButtonSelect");
+    Wait();
+    stages->StartScreenStage();
+    Wait();
+    EXPECT_FALSE(look.mirror) << "back in the workshop, far from the water";
 }
 
 TEST_F(MenusSceneTest, ChoosingTheSnowStoresItAndSwapsTheEnvironmentAndAmbienceWhenItHasLoaded) {
