@@ -66,7 +66,12 @@ if (render) {
     ['crafting frame (filling), Low', render.crafting_low_ms, ''],
     [`launch frame (${render.launch_particles} particles), High`, render.launch_ms, '<= 3x'],
     ['launch frame, Low', render.launch_low_ms, ''],
+    ['launch frame, High, drawn twice: with the glow', render.launch_glow_ms, ''],
+    ['launch frame, High, drawn twice: without the glow', render.launch_no_glow_ms, ''],
     [`sky of 20 fireworks (${render.sky_particles} particles): drawing`, render.sky_ms, ''],
+    ['sky of 20 fireworks, Low', render.sky_low_ms, ''],
+    ['sky of 20 fireworks, drawn twice: with the glow', render.sky_glow_ms, ''],
+    ['sky of 20 fireworks, drawn twice: without the glow', render.sky_no_glow_ms, ''],
   ];
   for (const [what, ms, aim] of frames) {
     const ratio = ms && floor ? ms / floor : undefined;

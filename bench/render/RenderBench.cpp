@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -54,6 +56,31 @@ double MeasureFrames(
         window.Swap();
     }
     return Median(times);
+}
+
+// The glow's cost: each frame drawn twice in a row, with and without it, so both see the same
+// particles; the medians of both, in milliseconds.
+std::pair<double, double> MeasureGlow(App::DesktopWindow& window, App::Renderer& renderer,
+                                      const std::function<void()>& draw, const std::function<void()>& tick) {
+    std::vector<double> with, without;
+    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        tick();
+        // Which goes first alternates, so neither gains from following the tick.
+        for (const bool second : {false, true}) {
+            const bool glow = second == (i % 2 == 0);
+            renderer.SetGlowAllowed(glow);
+            App::Gl::Finish();
+            const auto begin = std::chrono::steady_clock::now();
+            draw();
+            App::Gl::Finish();
+            const auto end = std::chrono::steady_clock::now();
+            if (i >= kWarmUp)
+                (glow ? with : without).push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            window.Swap();
+        }
+    }
+    renderer.SetGlowAllowed(true);
+    return {Median(with), Median(without)};
 }
 
 constexpr const char* kFloorVertex = R"(
@@ -186,7 +213,7 @@ int main() {
     };
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
     int craftingFrames = 0, craftingRedraws = 0;
-    double crafting = 0.0, craftingLow = 0.0, launch = 0.0, launchLow = 0.0;
+    double crafting = 0.0, craftingLow = 0.0, launch = 0.0, launchLow = 0.0, launchGlow = 0.0, launchNoGlow = 0.0;
     std::string craftingPasses = "{}", launchPasses = "{}";
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
@@ -207,6 +234,8 @@ int main() {
         launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         launchLow = MeasureFrames(*window, drawGame, tickGame);
+        quality = Engine::EnGraphicsQuality::HIGH;
+        std::tie(launchGlow, launchNoGlow) = MeasureGlow(*window, *renderer, drawGame, tickGame);
     }
 
     Engine::Scene sky;
@@ -216,14 +245,21 @@ int main() {
     sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::HIGH;
     const double skyMs = MeasureFrames(
         *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+    // What the glow around the sparks costs at the busiest.
+    const auto [skyGlowMs, skyNoGlowMs] = MeasureGlow(
+        *window, *renderer, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+    sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::LOW;
+    const double skyLowMs = MeasureFrames(
+        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
 
     std::printf(
         "{\"width\": %d, \"height\": %d, \"samples\": %d, \"gl\": \"%s\", \"floor_ms\": %.3f, \"crafting_ms\": %.3f, "
-        "\"crafting_low_ms\": %.3f, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
-        "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", "
-        "\"crafting_passes_ms\": %s, \"launch_passes_ms\": %s}\n",
+        "\"crafting_low_ms\": %.3f, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_glow_ms\": %.3f, "
+        "\"launch_no_glow_ms\": %.3f, \"launch_particles\": %zu, \"sky_ms\": %.3f, \"sky_low_ms\": %.3f, "
+        "\"sky_glow_ms\": %.3f, \"sky_no_glow_ms\": %.3f, \"sky_particles\": %zu, "
+        "\"crafting_shadow_redraws\": \"%d of %d frames\", \"crafting_passes_ms\": %s, \"launch_passes_ms\": %s}\n",
         size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, launch, launchLow,
-        launchParticles, skyMs, skyParticles, craftingRedraws, craftingFrames, craftingPasses.c_str(),
-        launchPasses.c_str());
+        launchGlow, launchNoGlow, launchParticles, skyMs, skyLowMs, skyGlowMs, skyNoGlowMs, skyParticles,
+        craftingRedraws, craftingFrames, craftingPasses.c_str(), launchPasses.c_str());
     return 0;
 }
