@@ -27,6 +27,8 @@ struct RenderStats {
     int uiBatches = 0;
     int particleSprites = 0;  // particles drawn, all in one draw call with the trails
     int particleTrails = 0;
+    int insets = 0;               // cameras drawn over the main view, into their viewports
+    int insetParticles = 0;       // particles those drew
     bool shadows = false;         // the shadow map was used
     bool shadowMapDrawn = false;  // and drawn anew this frame: a caster, the light or the view moved
     float renderScale = 1.0f;     // of the framebuffer's width and height, for the 3D view
@@ -36,7 +38,9 @@ struct RenderStats {
 // the sky behind the main camera's view, every live MeshRenderer lit by the
 // main Light (with its shadow map, hard or soft, when it casts shadows) and
 // the ambient of the scene's RenderSettings, then every particle and trail in
-// one glowing batch, then each UI canvas in draw order, alpha blended. Knows nothing of the game.
+// one glowing batch, then each inset camera (Camera::Insets) into its own
+// viewport (its sky and its particles, no meshes and no shadows), then each UI
+// canvas in draw order, alpha blended. Knows nothing of the game.
 //
 // Needs a current GL context on the calling thread for its whole life.
 class Renderer {
@@ -78,6 +82,7 @@ private:
     void SkyPass(Frame& frame);
     void ParticlePass(Frame& frame);
     void ComposePass(Frame& frame);
+    void InsetPass(Frame& frame);
     void UiPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
     bool SceneTarget(int width, int height);
