@@ -64,8 +64,12 @@ if (render) {
   const frames = [
     ['crafting frame (filling), High', render.crafting_ms, '<= 3x'],
     ['crafting frame (filling), Low', render.crafting_low_ms, ''],
+    [`crafting frame without the preview window (it drew ${render.preview_particles} particles)`,
+      render.crafting_without_preview_ms, ''],
     [`launch frame (${render.launch_particles} particles), High`, render.launch_ms, '<= 3x'],
     ['launch frame, Low', render.launch_low_ms, ''],
+    [`heaviest show of ${render.show_fireworks} fireworks (${render.show_particles} particles), High`, render.show_ms, ''],
+    ['heaviest show, Low', render.show_low_ms, ''],
     [`sky of 20 fireworks (${render.sky_particles} particles): drawing`, render.sky_ms, ''],
   ];
   for (const [what, ms, aim] of frames) {

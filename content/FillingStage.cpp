@@ -241,7 +241,7 @@ void BuildBurstPreview(Engine::Scene& scene, ContentAssets& assets, Engine::Tran
                        StageFilling& stage, ItemDragManager& strip, const Engine::ObjectTemplate* defaultBurst) {
     Engine::RectTransform& frame =
         UiBox(scene, "BurstPreview", top, {0.0f, 1.0f}, {0.0f, 1.0f}, {340, 280}, {24, -720});
-    Landscape(frame, {1.0f, 1.0f}, {1.0f, 1.0f}, {440, 320}, {-24, -470});
+    Landscape(frame, {1.0f, 1.0f}, {1.0f, 1.0f}, {420, 280}, {-24, -462});
     // The sky shows inside the rim; the rim covers its square corners.
     Engine::RectTransform& sky = UiFill(scene, "Sky", frame);
     sky.SetOffsetMin({7, 7});

@@ -1,9 +1,11 @@
 // What drawing a frame costs on this machine's GL, beside the least a frame of
 // the same size and multisampling can cost (the fill floor: a clear and one
 // full-screen textured quad). Frames: the crafting table while powders are
-// poured (the filling stage), a launch while its bursts are in the sky, and a
-// sky of 20 fireworks with 100,000 live particles; the two game frames also at
-// the Low graphics setting. Each figure is the median of the frames measured,
+// poured (the filling stage, with its window of bursting sky, and once more
+// without that window, for its cost), a launch while its bursts are in the
+// sky, the heaviest show of the shelf at its busiest, and a sky of 20
+// fireworks with 100,000 live particles; the game frames also at the Low
+// graphics setting. Each figure is the median of the frames measured,
 // every frame ended with glFinish so that the GL's work is inside it; ticking
 // the scene is not. The scripted player reaches the game's frames through
 // pointer input, ticking without drawing on the way. Prints one JSON object.
@@ -20,11 +22,14 @@
 #include "app/render/Renderer.h"
 #include "app/render/ShaderProgram.h"
 #include "bench/support/BusySky.h"
+#include "bench/support/HeaviestShow.h"
 #include "content/GameScene.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsQuality.h"
+#include "game/menus/ShelfShow.h"
+#include "game/stages/BurstPreview.h"
 #include "game/stages/StagesManager.h"
 
 namespace {
@@ -152,16 +157,23 @@ int main() {
         shadowRedraws += renderer->Stats().shadowMapDrawn ? 1 : 0;
     };
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
-    int craftingFrames = 0, craftingRedraws = 0;
-    double crafting = 0.0, craftingLow = 0.0, launch = 0.0, launchLow = 0.0;
+    int craftingFrames = 0, craftingRedraws = 0, previewParticles = 0;
+    double crafting = 0.0, craftingLow = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0;
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
         playUntil([] { return false; }, 90);  // the camera settles on the table
         quality = Engine::EnGraphicsQuality::HIGH;
         shadowRedraws = 0;
         crafting = MeasureFrames(*window, drawGame, tickGame);
+        previewParticles = renderer->Stats().insetParticles;
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
+        // The same frames without the window of bursting sky: what it costs.
+        if (auto* preview = game.FindFirstObjectOfType<Fireworks::BurstPreview>()) {
+            preview->SetEnabled(false);
+            craftingBare = MeasureFrames(*window, drawGame, tickGame);
+            preview->SetEnabled(true);
+        }
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
     }
@@ -181,11 +193,39 @@ int main() {
     const double skyMs = MeasureFrames(
         *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
 
+    // The heaviest show: every shelf full of the heaviest firework, drawn once all are up.
+    Engine::Scene showScene;
+    showScene.GetPlatform().SetScreenSize(size.x, size.y);
+    Fireworks::Content::BuildGameScene(showScene);
+    for (int i = 0; i < 180; ++i) showScene.Tick(kFrame);
+    double show = 0.0, showLow = 0.0;
+    std::size_t showParticles = 0;
+    const BenchSupport::HeaviestShelf shelf = BenchSupport::FillShelvesWithTheHeaviest(showScene);
+    if (shelf.show) {
+        shelf.show->Play();
+        for (int i = 0; i < 60 * 60 && shelf.show->Launched() < shelf.show->Count(); ++i) showScene.Tick(kFrame);
+        // The last one's bursts among the others' last sparks.
+        for (int i = 0; i < 150; ++i) showScene.Tick(kFrame);
+        auto& showQuality = showScene.Service<Engine::GraphicsQuality>().quality;
+        const auto drawShow = [&] { renderer->Render(showScene, size.x, size.y); };
+        const auto tickShow = [&] { showScene.Tick(kFrame); };
+        showQuality = Engine::EnGraphicsQuality::HIGH;
+        showParticles = LiveParticles(showScene);
+        show = MeasureFrames(*window, drawShow, tickShow);
+        showQuality = Engine::EnGraphicsQuality::LOW;
+        showLow = MeasureFrames(*window, drawShow, tickShow);
+    } else {
+        std::fprintf(stderr, "render bench: %s\n", shelf.error.c_str());
+    }
+
     std::printf(
         "{\"width\": %d, \"height\": %d, \"samples\": %d, \"gl\": \"%s\", \"floor_ms\": %.3f, \"crafting_ms\": %.3f, "
-        "\"crafting_low_ms\": %.3f, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
+        "\"crafting_low_ms\": %.3f, \"crafting_without_preview_ms\": %.3f, \"preview_particles\": %d, "
+        "\"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
+        "\"show_ms\": %.3f, \"show_low_ms\": %.3f, \"show_particles\": %zu, \"show_fireworks\": %d, "
         "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\"}\n",
-        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, launch, launchLow,
-        launchParticles, skyMs, skyParticles, craftingRedraws, craftingFrames);
+        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingBare,
+        previewParticles, launch, launchLow, launchParticles, show, showLow, showParticles, shelf.fireworks, skyMs,
+        skyParticles, craftingRedraws, craftingFrames);
     return 0;
 }

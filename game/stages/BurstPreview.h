@@ -48,9 +48,9 @@ public:
     int particleBudget = 1500;
     float pause = 0.6f;            // seconds of empty sky between rounds
     float roundTimeout = 9.0f;     // a round that never ends is cut after this
-    float viewHalfWidth = 20.0f;   // metres of sky the window shows either side of the sky point,
-    float viewHalfHeight = 16.0f;  // and above and below it (whichever fits the window's shape)
-    float viewDrop = 2.0f;         // the view is centred this far below the sky point (the stars fall)
+    float viewHalfWidth = 22.0f;   // metres of sky the window shows either side of the sky point,
+    float viewHalfHeight = 18.0f;  // and above and below it (whichever fits the window's shape)
+    float viewDrop = 0.0f;         // the view is centred this far below the sky point
     float viewTilt = 20.0f;        // degrees the camera looks up: more night than horizon in the window
     // A volley's copies, as the rocket spreads them: across, alternately up and
     // down, one after the other at a random stagger.
