@@ -64,8 +64,9 @@ if (render) {
   const frames = [
     ['crafting frame (filling), High', render.crafting_ms, '<= 3x'],
     ['crafting frame (filling), Low', render.crafting_low_ms, ''],
-    [`crafting frame without the preview window (it drew ${render.preview_particles} particles)`,
-      render.crafting_without_preview_ms, ''],
+    [`crafting frame with its preview window (${render.preview_particles} particles), drawn in pairs`,
+      render.crafting_paired_ms, ''],
+    ['crafting frame without the preview window, drawn in pairs', render.crafting_without_preview_ms, ''],
     [`launch frame (${render.launch_particles} particles), High`, render.launch_ms, '<= 3x'],
     ['launch frame, Low', render.launch_low_ms, ''],
     [`heaviest show of ${render.show_fireworks} fireworks (${render.show_particles} particles), High`, render.show_ms, ''],

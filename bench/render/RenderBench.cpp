@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -24,6 +25,8 @@
 #include "bench/support/BusySky.h"
 #include "bench/support/HeaviestShow.h"
 #include "content/GameScene.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Platform.h"
@@ -58,6 +61,30 @@ double MeasureFrames(
         window.Swap();
     }
     return Median(times);
+}
+
+// The median milliseconds of draw with something shown and hidden: each tick's frame is drawn
+// both ways, one after the other, so the machine's load weighs on both alike.
+std::pair<double, double> MeasureShownAndHidden(App::DesktopWindow& window, const std::function<void()>& draw,
+                                                const std::function<void()>& tick,
+                                                const std::function<void(bool)>& show) {
+    std::vector<double> shown, hidden;
+    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        tick();
+        for (const bool on : {true, false}) {
+            show(on);
+            App::Gl::Finish();
+            const auto begin = std::chrono::steady_clock::now();
+            draw();
+            App::Gl::Finish();
+            const auto end = std::chrono::steady_clock::now();
+            if (i >= kWarmUp)
+                (on ? shown : hidden).push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            window.Swap();
+        }
+        show(true);
+    }
+    return {Median(shown), Median(hidden)};
 }
 
 constexpr const char* kFloorVertex = R"(
@@ -158,7 +185,7 @@ int main() {
     };
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
     int craftingFrames = 0, craftingRedraws = 0, previewParticles = 0;
-    double crafting = 0.0, craftingLow = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0;
+    double crafting = 0.0, craftingLow = 0.0, craftingPaired = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0;
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
         playUntil([] { return false; }, 90);  // the camera settles on the table
@@ -168,11 +195,14 @@ int main() {
         previewParticles = renderer->Stats().insetParticles;
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
-        // The same frames without the window of bursting sky: what it costs.
-        if (auto* preview = game.FindFirstObjectOfType<Fireworks::BurstPreview>()) {
-            preview->SetEnabled(false);
-            craftingBare = MeasureFrames(*window, drawGame, tickGame);
-            preview->SetEnabled(true);
+        // The same frames with and without the window of bursting sky: what it costs.
+        const auto* preview = game.FindFirstObjectOfType<Fireworks::BurstPreview>();
+        if (preview && preview->camera) {
+            Engine::GameObject& inset = preview->camera->GetGameObject();
+            const auto [with, without] =
+                MeasureShownAndHidden(*window, drawGame, tickGame, [&inset](bool on) { inset.SetActive(on); });
+            craftingPaired = with;
+            craftingBare = without;
         }
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
@@ -220,12 +250,13 @@ int main() {
 
     std::printf(
         "{\"width\": %d, \"height\": %d, \"samples\": %d, \"gl\": \"%s\", \"floor_ms\": %.3f, \"crafting_ms\": %.3f, "
-        "\"crafting_low_ms\": %.3f, \"crafting_without_preview_ms\": %.3f, \"preview_particles\": %d, "
+        "\"crafting_low_ms\": %.3f, \"crafting_paired_ms\": %.3f, \"crafting_without_preview_ms\": %.3f, "
+        "\"preview_particles\": %d, "
         "\"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
         "\"show_ms\": %.3f, \"show_low_ms\": %.3f, \"show_particles\": %zu, \"show_fireworks\": %d, "
         "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\"}\n",
-        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingBare,
-        previewParticles, launch, launchLow, launchParticles, show, showLow, showParticles, shelf.fireworks, skyMs,
-        skyParticles, craftingRedraws, craftingFrames);
+        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingPaired,
+        craftingBare, previewParticles, launch, launchLow, launchParticles, show, showLow, showParticles,
+        shelf.fireworks, skyMs, skyParticles, craftingRedraws, craftingFrames);
     return 0;
 }
