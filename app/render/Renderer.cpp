@@ -419,6 +419,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         ComposePass(frame);
         timed(stats.passMs.compose);
     }
+    InsetPass(frame);
     UiPass(frame);
     timed(stats.passMs.ui);
     stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
@@ -486,6 +487,7 @@ void Renderer::GatherItems(Frame& frame) {
     const glm::vec3 forward = frame.camera->GetTransform().Forward();
     for (const Engine::MeshRenderer* renderer : frame.scene.FindObjectsOfType<Engine::MeshRenderer>()) {
         if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
+        if (!frame.camera->SeesLayer(renderer->layer)) continue;
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
         const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
         const bool visible = Intersects(planes, bounds);
@@ -695,7 +697,7 @@ void Renderer::ParticlePass(Frame& frame) {
 void Renderer::UploadParticles(Frame& frame) {
     Resources& r = *gpu;
     const Engine::Transform& eye = frame.camera->GetTransform();
-    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
+    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up(), frame.camera->cullingMask);
     const auto& particleVertices = r.particleBuilder.Vertices();
     const auto& particleIndices = r.particleBuilder.Indices();
     if (particleIndices.empty()) return;
@@ -860,6 +862,75 @@ void Renderer::ComposePass(Frame& frame) {
     Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+}
+
+// Each inset camera over the finished 3D view, in its own viewport: cleared to
+// its background, the sky, and its layers' particles; cheap enough to sit
+// beside a full frame (no meshes, no shadow map, always at full resolution).
+void Renderer::InsetPass(Frame& frame) {
+    Resources& r = *gpu;
+    const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
+    if (insets.empty()) return;
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const glm::vec2 toPixels(
+        static_cast<float>(frame.width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
+        static_cast<float>(frame.height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Enable(GL_SCISSOR_TEST);
+    for (const Engine::Camera* camera : insets) {
+        const Engine::Rect rect = camera->PixelRect();
+        const auto x0 = static_cast<GLint>(std::lround(rect.x * toPixels.x));
+        const auto y0 = static_cast<GLint>(std::lround(rect.y * toPixels.y));
+        const auto x1 = static_cast<GLint>(std::lround(rect.XMax() * toPixels.x));
+        const auto y1 = static_cast<GLint>(std::lround(rect.YMax() * toPixels.y));
+        if (x1 <= x0 || y1 <= y0) continue;
+        Gl::Viewport(x0, y0, x1 - x0, y1 - y0);
+        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+        Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        Gl::DepthMask(GL_TRUE);
+        const glm::vec4 clear = camera->backgroundColor;
+        Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++stats.insets;
+        const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
+        Gl::Disable(GL_CULL_FACE);
+        if (frame.settings.drawSky) {
+            Gl::Disable(GL_DEPTH_TEST);
+            Gl::Disable(GL_BLEND);
+            r.sky.Use();
+            r.sky.Set("u_inverseViewProjection", glm::inverse(viewProjection));
+            r.sky.Set("u_zenith", frame.settings.skyZenith);
+            r.sky.Set("u_horizon", frame.settings.skyHorizon);
+            Gl::BindVertexArray(r.emptyVao);
+            Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+        }
+        const Engine::Transform& eye = camera->GetTransform();
+        r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up(), camera->cullingMask);
+        const auto& vertices = r.particleBuilder.Vertices();
+        const auto& indices = r.particleBuilder.Indices();
+        if (indices.empty()) continue;
+        Gl::Enable(GL_DEPTH_TEST);
+        Gl::DepthFunc(GL_LEQUAL);
+        Gl::Enable(GL_BLEND);
+        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Gl::DepthMask(GL_FALSE);
+        r.particles.Use();
+        r.particles.Set("u_viewProjection", viewProjection);
+        Gl::BindVertexArray(r.particleVao);
+        Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)),
+                       vertices.data(), GL_STREAM_DRAW);
+        Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                       indices.data(), GL_STREAM_DRAW);
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.insetParticles += static_cast<int>(r.particleBuilder.Sprites());
+        Gl::DepthMask(GL_TRUE);
+        Gl::Disable(GL_BLEND);
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
+    Gl::Disable(GL_DEPTH_TEST);
 }
 
 // The UI on top, laid out in the scene's screen pixels.

@@ -46,6 +46,8 @@ struct RenderStats {
     int flashLights = 0;          // break flashes lighting the scene
     bool reflection = false;      // the sparks were mirrored in still water
     int glowDrawCalls = 0;        // of the glow around bright sparks (among drawCalls); 0: no glow
+    int insets = 0;          // cameras drawn over the main view, into their viewports
+    int insetParticles = 0;  // particles those drew
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
@@ -54,7 +56,9 @@ struct RenderStats {
 // ambient of the scene's RenderSettings and the brightest BreakFlashes as
 // point lights, then every particle and trail in one glowing batch (smoke lit
 // by the flashes too), mirrored once more in the settings' still water when
-// there is some, with a blurred glow around the bright sparks; then each UI
+// there is some, with a blurred glow around the bright sparks; then each inset
+// camera (Camera::Insets) into its own viewport (its sky and its particles, no
+// meshes and no shadows), then each UI
 // canvas in draw order, alpha blended. Knows nothing of the game.
 //
 // Needs a current GL context on the calling thread for its whole life.
@@ -116,6 +120,7 @@ private:
     void ReflectionPass(Frame& frame);
     void AddGlow(Frame& frame);
     void ComposePass(Frame& frame);
+    void InsetPass(Frame& frame);
     void UiPass(Frame& frame);
     void UploadAheadPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
