@@ -25,7 +25,7 @@ void Put32(std::FILE* file, std::uint32_t value) {
 bool WriteWav(const std::string& path, const Engine::AudioClip& clip) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const auto data = clip.Data();
+    const std::vector<float> data = clip.Floats();
     const auto channels = static_cast<std::uint16_t>(clip.Channels());
     const auto rate = static_cast<std::uint32_t>(clip.Frequency());
     const auto dataBytes = static_cast<std::uint32_t>(data.size() * 4);

@@ -357,7 +357,10 @@ Clip FinishOneShot(std::string name, Buffer buffer, float seconds, float fadeOut
     return ToClip(std::move(name), buffer);
 }
 
-Clip ToClip(std::string name, const Buffer& mono) { return Engine::AudioClip::Create(std::move(name), mono, 1, kRate); }
+// The bank's clips keep 16 bits a sample: half the memory of floats, and all a sound card plays.
+Clip ToClip(std::string name, const Buffer& mono) {
+    return Engine::AudioClip::Create(std::move(name), mono, 1, kRate, Engine::EnSampleFormat::INT16);
+}
 
 Clip ToClip(std::string name, const Buffer& left, const Buffer& right) {
     const std::size_t frames = std::min(left.size(), right.size());
@@ -366,7 +369,7 @@ Clip ToClip(std::string name, const Buffer& left, const Buffer& right) {
         interleaved[2 * i] = left[i];
         interleaved[2 * i + 1] = right[i];
     }
-    return Engine::AudioClip::Create(std::move(name), std::move(interleaved), 2, kRate);
+    return Engine::AudioClip::Create(std::move(name), std::move(interleaved), 2, kRate, Engine::EnSampleFormat::INT16);
 }
 
 }  // namespace Fireworks::Content::Synth

@@ -25,6 +25,11 @@ struct AudioVoice {
     // does not loop has ended; the voice is then spent.
     bool Mix(float* out, int frames, const float (&target)[4], double step, float slew);
     bool Silent() const { return gains[0] == 0.0f && gains[1] == 0.0f && gains[2] == 0.0f && gains[3] == 0.0f; }
+
+private:
+    // Mix over the clip's samples in whichever format it keeps them.
+    template <class Sample>
+    bool MixFrom(const Sample* data, float* out, int frames, const float (&target)[4], double step, float slew);
 };
 
 }  // namespace Engine::detail

@@ -37,7 +37,7 @@ const Sounds::SoundBank& Bank() {
 
 std::vector<float> Channel(const Engine::AudioClip& clip, int channel) {
     std::vector<float> samples;
-    const auto data = clip.Data();
+    const std::vector<float> data = clip.Floats();
     for (std::size_t i = static_cast<std::size_t>(channel); i < data.size();
          i += static_cast<std::size_t>(clip.Channels()))
         samples.push_back(data[i]);
@@ -131,7 +131,7 @@ TEST(SoundBank, LevelsAreCleanAndAudible) {
     for (std::size_t i = 0; i < Clips().size(); ++i) {
         const Clip& clip = Clips()[i];
         SCOPED_TRACE(clip->Name());
-        const auto data = clip->Data();
+        const std::vector<float> data = clip->Floats();
         EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](float sample) { return std::isfinite(sample); }));
         // About -3 dBFS at most, so overlapping plays have room before they clip.
         EXPECT_LE(PeakOf(data), 0.72f);
@@ -152,7 +152,8 @@ TEST(SoundBank, OneShotsStartAndEndInSilence) {
         if (recipes[i].loop) continue;
         const Clip& clip = Clips()[i];
         SCOPED_TRACE(clip->Name());
-        const auto data = clip->Data();
+        const std::vector<float> floats = clip->Floats();
+        const std::span<const float> data = floats;
         EXPECT_LT(std::fabs(data.front()), 1e-3f);
         EXPECT_LT(std::fabs(data.back()), 1e-3f);
         // It rises from silence over a moment rather than stepping in: no click.
@@ -210,7 +211,7 @@ TEST(SoundBank, ExplosionVariantsSoundDifferent) {
     ASSERT_EQ(variants.size(), static_cast<std::size_t>(Sounds::EXPLOSION_VARIANTS));
     for (std::size_t a = 0; a < variants.size(); ++a) {
         for (std::size_t b = a + 1; b < variants.size(); ++b) {
-            const auto x = variants[a]->Data(), y = variants[b]->Data();
+            const std::vector<float> x = variants[a]->Floats(), y = variants[b]->Floats();
             const std::size_t n = std::min(x.size(), y.size());
             double difference = 0.0, energy = 0.0;
             for (std::size_t f = 0; f < n; ++f) {
@@ -227,7 +228,7 @@ TEST(SoundBank, ExplosionVariantsSoundDifferent) {
 TEST(SoundBank, DistantBurstsAreDullerThanNearOnes) {
     const auto recipes = Sounds::Recipes();
     auto brightness = [](const Clip& clip) {
-        const auto x = clip->Data();
+        const std::vector<float> x = clip->Floats();
         double steps = 0.0, energy = 0.0;
         for (std::size_t f = 1; f < x.size(); ++f) {
             steps += (static_cast<double>(x[f]) - x[f - 1]) * (static_cast<double>(x[f]) - x[f - 1]);
@@ -259,7 +260,7 @@ TEST(SoundBank, GenerationIsDeterministic) {
         ASSERT_TRUE(fromBank[i]);
         SCOPED_TRACE(Clips()[i]->Name());
         EXPECT_EQ(fromBank[i]->Name(), Clips()[i]->Name()) << "the bank lays clips out in recipe order";
-        const auto x = fromBank[i]->Data(), y = Clips()[i]->Data();
+        const std::vector<float> x = fromBank[i]->Floats(), y = Clips()[i]->Floats();
         ASSERT_EQ(x.size(), y.size());
         EXPECT_TRUE(std::equal(x.begin(), x.end(), y.begin()));
     }

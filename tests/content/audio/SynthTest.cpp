@@ -242,7 +242,7 @@ TEST(SynthFinishing, FinishOneShotMakesAClickFreeClip) {
     const Clip clip = FinishOneShot("Edge", Buffer(static_cast<std::size_t>(Frames(0.3f)), 1.0f), 0.2f, 0.05f, -3.0f);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Samples(), Frames(0.2f)) << "cut to length";
-    const auto data = clip->Data();
+    const std::vector<float> data = clip->Floats();
     EXPECT_LT(std::fabs(data.front()), 1e-6f);
     EXPECT_LT(std::fabs(data.back()), 1e-6f);
     EXPECT_NEAR(

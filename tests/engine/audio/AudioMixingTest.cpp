@@ -2,6 +2,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,14 +36,26 @@ TEST_F(AudioMixingTest, PlayingSourceRendersItsClipOnceFadedIn) {
     struct Case {
         const char* what;
         int channels;
+        Engine::EnSampleFormat format;
+        float tolerance;  // 16 bits round each sample by up to half a step
     };
-    for (const Case c : {Case{"mono: the one channel on both sides", 1}, Case{"stereo: each channel on its side", 2}}) {
+    for (const Case c : {Case{"mono: the one channel on both sides", 1, Engine::EnSampleFormat::FLOAT, 1e-5f},
+                         Case{"stereo: each channel on its side", 2, Engine::EnSampleFormat::FLOAT, 1e-5f},
+                         Case{"mono, kept in 16 bits", 1, Engine::EnSampleFormat::INT16, 1e-5f + 0.5f / 32767.0f},
+                         Case{"stereo, kept in 16 bits", 2, Engine::EnSampleFormat::INT16, 1e-5f + 0.5f / 32767.0f}}) {
         SCOPED_TRACE(c.what);
         std::vector<float> samples = interleaved;
         if (c.channels == 1)
             for (int f = 0; f < 1000; ++f) samples[static_cast<std::size_t>(f)] = interleaved[2 * f];
         samples.resize(static_cast<std::size_t>(1000 * c.channels));
-        auto& source = Source(AudioClip::Create("clip", samples, c.channels, kRate));
+        ClipPtr clip = AudioClip::Create("clip", samples, c.channels, kRate, c.format);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Samples(), 1000);
+        if (c.format == Engine::EnSampleFormat::INT16) {
+            EXPECT_TRUE(clip->Data().empty()) << "no float copy beside the 16-bit one";
+            EXPECT_EQ(clip->Data16().size(), samples.size());
+        }
+        auto& source = Source(std::move(clip));
         source.volume = 0.5f;
         source.Play();
         // Nothing outside may keep the clip alive: the playing sound must hold it itself.
@@ -52,8 +65,8 @@ TEST_F(AudioMixingTest, PlayingSourceRendersItsClipOnceFadedIn) {
         for (int f = kRampFrames + 1; f < 1000; f += 7) {
             const float left = samples[static_cast<std::size_t>(f * c.channels)];
             const float right = samples[static_cast<std::size_t>(f * c.channels + c.channels - 1)];
-            ASSERT_NEAR(out.Left(f), 0.5f * left, 1e-5f) << "frame " << f;
-            ASSERT_NEAR(out.Right(f), 0.5f * right, 1e-5f) << "frame " << f;
+            ASSERT_NEAR(out.Left(f), 0.5f * left, c.tolerance) << "frame " << f;
+            ASSERT_NEAR(out.Right(f), 0.5f * right, c.tolerance) << "frame " << f;
         }
         EXPECT_FALSE(source.IsPlaying()) << "1000 frames at the output rate is the whole clip";
         scene->Destroy(source.GetGameObject());
