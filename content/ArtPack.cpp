@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,6 +26,9 @@ struct Unpacked {
     std::mutex mutex;
     bool inUse = false;
     std::map<std::string, std::vector<Engine::MipLevel>, std::less<>> sheets;
+    // The coded pack, a tenth of the decoded sheets' size: kept by the sheets handed out, so that each
+    // lets go of its levels once uploaded and decodes them again if a renderer asks (a lost context).
+    std::shared_ptr<const Engine::TexturePack> pack;
     // Those handed out already: asked again, they are painted without a word.
     std::set<std::string, std::less<>> given;
 };
@@ -74,6 +78,7 @@ bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from) {
     const std::lock_guard<std::mutex> lock(unpacked.mutex);
     unpacked.inUse = true;
     unpacked.sheets = std::move(sheets);
+    unpacked.pack = std::make_shared<const Engine::TexturePack>(std::move(*pack));
     unpacked.given.clear();
     return true;
 }
@@ -83,6 +88,7 @@ void ForgetArtPack() {
     const std::lock_guard<std::mutex> lock(unpacked.mutex);
     unpacked.inUse = false;
     unpacked.sheets.clear();
+    unpacked.pack = nullptr;
     unpacked.given.clear();
 }
 
@@ -95,6 +101,7 @@ Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Tex
         return painted;
     }
     std::optional<std::vector<Engine::MipLevel>> levels;
+    std::shared_ptr<const Engine::TexturePack> pack;
     bool packed = false;
     {
         Unpacked& unpacked = Sheets();
@@ -102,13 +109,20 @@ Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Tex
         packed = unpacked.inUse && unpacked.given.count(name) == 0;
         if (const auto it = unpacked.sheets.find(name); it != unpacked.sheets.end()) {
             levels = std::move(it->second);
+            pack = unpacked.pack;
             unpacked.sheets.erase(it);
             unpacked.given.emplace(name);
         }
     }
     if (levels) {
         Engine::Texture texture(std::string(name), levels->front().width, levels->front().height);
-        if (texture.SetMipLevels(std::move(*levels))) return texture;
+        if (texture.SetMipLevels(std::move(*levels))) {
+            if (pack)
+                texture.SetMipSource([pack, key = std::string(name)] {
+                    return pack->Levels(key).value_or(std::vector<Engine::MipLevel>{});
+                });
+            return texture;
+        }
     }
     if (packed) Engine::Log::Warning("Art: the pack has no usable '" + std::string(name) + "'; painting it");
     return paint();

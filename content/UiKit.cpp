@@ -110,6 +110,7 @@ const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& d
     if (drawn.HasMipLevels()) {
         Engine::Texture& copy = assets.textures.emplace_back(drawn.Name(), drawn.Width(), drawn.Height());
         copy.SetMipLevels(drawn.MipLevels());
+        copy.SetMipSource([&drawn] { return drawn.MipLevels(); });
         return copy;
     }
     Engine::Texture& copy = assets.textures.emplace_back(

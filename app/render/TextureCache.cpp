@@ -79,6 +79,7 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
         if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
         DefineLevels(entry.handle, texture.MipLevels(), mipmaps);
         ++uploads;
+        texture.ReleasePixels();
         return true;
     }
     std::vector<std::uint8_t> pixels;

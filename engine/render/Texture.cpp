@@ -28,7 +28,9 @@ bool Texture::SetPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_
     pixels = std::move(rgba);
     released = false;
     pixelSource = nullptr;
-    mipLevels.clear();
+    std::vector<MipLevel>().swap(mipLevels);
+    mipsReleased = false;
+    mipSource = nullptr;
     stamp.Touch();
     return true;
 }
@@ -50,8 +52,34 @@ bool Texture::SetMipLevels(std::vector<MipLevel> premultiplied) {
     released = false;
     pixelSource = nullptr;
     mipLevels = std::move(premultiplied);
+    mipsReleased = false;
+    mipSource = nullptr;
     stamp.Touch();
     return true;
+}
+
+const std::vector<MipLevel>& Texture::MipLevels() const {
+    if (mipsReleased) {
+        mipsReleased = false;
+        mipLevels = mipSource();
+        bool fits = !mipLevels.empty() && mipLevels.front().width == width && mipLevels.front().height == height &&
+                    mipLevels.size() <= static_cast<std::size_t>(MipLevelCount(width, height));
+        for (std::size_t i = 0; fits && i < mipLevels.size(); ++i) {
+            const int lw = MipSide(width, static_cast<int>(i)), lh = MipSide(height, static_cast<int>(i));
+            fits = mipLevels[i].width == lw && mipLevels[i].height == lh &&
+                   mipLevels[i].rgba.size() == static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh) * 4u;
+        }
+        if (!fits) {
+            Log::Error("Texture '" + name + "': its mip source made levels of another shape; it has none now");
+            mipLevels.clear();
+        }
+    }
+    return mipLevels;
+}
+
+void Texture::SetMipSource(std::function<std::vector<MipLevel>()> makeLevels) {
+    MipLevels();  // levels let go by the old source are made again by it first
+    mipSource = std::move(makeLevels);
 }
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
@@ -81,6 +109,10 @@ void Texture::SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixe
 }
 
 void Texture::ReleasePixels() const {
+    if (mipSource && !mipsReleased && !mipLevels.empty()) {
+        std::vector<MipLevel>().swap(mipLevels);
+        mipsReleased = true;
+    }
     if (!pixelSource || released || pixels.empty()) return;
     // Swapped with an empty vector: clear() would keep the memory.
     std::vector<std::uint8_t>().swap(pixels);

@@ -51,7 +51,7 @@ public:
     // copy may be let go once the renderer has uploaded it, and is made again when it is next asked
     // for: by Pixels(), or by a renderer that lost its GL context and uploads everything anew.
     void SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixels);
-    // Lets go of the CPU copy when a pixel source can make it again; otherwise does nothing. The
+    // Lets go of the CPU copy (pixels, or mip levels) when a source can make it again; otherwise does nothing. The
     // content is unchanged (so is the version): a cache of the texture stays valid.
     void ReleasePixels() const;
     bool PixelsReleased() const { return released; }
@@ -63,8 +63,12 @@ public:
     // allowed (the renderer stops at the last). Drops the straight pixels.
     // Returns false, changing nothing, for an empty or misshapen chain.
     bool SetMipLevels(std::vector<MipLevel> premultiplied);
-    bool HasMipLevels() const { return !mipLevels.empty(); }
-    const std::vector<MipLevel>& MipLevels() const { return mipLevels; }
+    bool HasMipLevels() const { return !mipLevels.empty() || mipsReleased; }
+    // The levels; ones let go (see ReleasePixels) are made again by the mip source first.
+    const std::vector<MipLevel>& MipLevels() const;
+    // What makes these same levels again, as SetPixelSource for pixels: with one, ReleasePixels
+    // lets the levels go too. Made levels of another shape are refused with an error line.
+    void SetMipSource(std::function<std::vector<MipLevel>()> makeLevels);
 
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }
@@ -80,7 +84,9 @@ private:
     mutable std::vector<std::uint8_t> pixels;
     mutable bool released = false;
     std::function<std::vector<std::uint8_t>()> pixelSource;
-    std::vector<MipLevel> mipLevels;
+    mutable std::vector<MipLevel> mipLevels;
+    mutable bool mipsReleased = false;
+    std::function<std::vector<MipLevel>()> mipSource;
     ResourceStamp stamp;
 };
 

@@ -72,4 +72,44 @@ TEST(TexturePixels, ASourceThatMakesTheWrongSizeLeavesNoPixelsAndSaysSo) {
     Engine::Log::SetSink(previous);
 }
 
+// Levels made ahead of time are let go and made again the same way, and a source that makes another
+// shape leaves none (one error line) instead of levels the renderer would read past.
+TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
+    const auto previous = Engine::Log::SetSink([](std::string_view) {});
+    const std::vector<Engine::MipLevel> chain = {{2, 2, Checker()}, {1, 1, {1, 2, 3, 4}}};
+    Engine::Texture texture("sheet", 2, 2);
+    ASSERT_TRUE(texture.SetMipLevels(chain));
+    texture.ReleasePixels();  // no source: kept
+    EXPECT_EQ(texture.MipLevels().size(), 2u);
+
+    int made = 0;
+    texture.SetMipSource([&] {
+        ++made;
+        return chain;
+    });
+    const std::uint64_t version = texture.Version();
+    texture.ReleasePixels();
+    EXPECT_TRUE(texture.HasMipLevels());
+    EXPECT_EQ(texture.MipLevels()[1].rgba, chain[1].rgba);
+    EXPECT_EQ(texture.MipLevels().size(), 2u);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture.Version(), version);
+
+    texture.SetMipSource([] { return std::vector<Engine::MipLevel>{{1, 1, {0, 0, 0, 0}}}; });
+    texture.ReleasePixels();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(texture.MipLevels().empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("'sheet'"), std::string::npos);
+    EXPECT_FALSE(texture.HasMipLevels());
+
+    // New straight pixels forget the levels and their source.
+    ASSERT_TRUE(texture.SetMipLevels(chain));
+    texture.SetMipSource([&] { return chain; });
+    ASSERT_TRUE(texture.SetPixels(2, 2, Checker()));
+    texture.ReleasePixels();
+    EXPECT_FALSE(texture.HasMipLevels());
+    EXPECT_EQ(texture.Pixels(), Checker());
+    Engine::Log::SetSink(previous);
+}
+
 }  // namespace
