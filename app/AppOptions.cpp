@@ -65,13 +65,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             continue;
         }
         if (arg != "--size" && arg != "--data-dir" && arg != "--frames" && arg != "--screenshot" &&
-            arg != "--safe-area" && arg != "--os")
+            arg != "--safe-area" && arg != "--os" && arg != "--clips-dir")
             return fail("unknown option \"" + std::string(arg) + "\"");
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         // "--data-dir --frames 3" forgot the folder; it must not make one named --frames. (The numeric
         // options refuse a '-' with their own message.)
-        const bool takesText = arg == "--data-dir" || arg == "--screenshot" || arg == "--os";
+        const bool takesText = arg == "--data-dir" || arg == "--screenshot" || arg == "--os" || arg == "--clips-dir";
         if (takesText && !value.empty() && value.front() == '-')
             return fail(std::string(arg) + " needs a value, not \"" + std::string(value) +
                         "\" (a value cannot begin with '-'; write ./" + std::string(value) + " for such a path)");
@@ -96,6 +96,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.dataDir = value;
         } else if (arg == "--os") {
             o.os = value;
+        } else if (arg == "--clips-dir") {
+            o.clipsDir = value;
         } else {
             o.screenshot = value;
         }
@@ -107,7 +109,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: fireworks [--size WxH] [--data-dir DIR] [--frames N [--screenshot FILE]] [--autoplay]\n"
-        "                 [--safe-area L,T,R,B] [--os TEXT] [--help]\n"
+        "                 [--safe-area L,T,R,B] [--os TEXT] [--clips-dir DIR] [--help]\n"
         "  --size WxH         window size (default 540x960)\n"
         "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
         "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
@@ -115,6 +117,8 @@ void PrintUsage(std::FILE* out) {
         "  --autoplay         a scripted player crafts and launches fireworks by itself\n"
         "  --safe-area L,T,R,B  pixels a phone's notch and corners cut from each edge (default 0,0,0,0)\n"
         "  --os TEXT          the system description the game sees, e.g. \"Android OS 8.1 / API-27\"\n"
+        "  --clips-dir DIR    where \"Save clip\" writes (default: the pictures folder, XDG_PICTURES_DIR);\n"
+        "                     with --autoplay, the scripted player saves a clip of each launch there\n"
         "  --help             this text\n"
         "Each option may be given once; a FILE, DIR or TEXT may not begin with '-'.\n"
         "Without a display, set SDL_VIDEODRIVER=offscreen (useful with --frames and --screenshot).\n"

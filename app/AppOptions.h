@@ -13,6 +13,7 @@ struct AppOptions {
     long frames = 0;         // 0: run until the window closes; N: N frames of 1/60 s as fast as possible, then quit
     std::string screenshot;  // PNG of the last frame (with frames)
     bool autoplay = false;   // a scripted player plays the game through pointer input
+    std::string clipsDir;    // where "Save clip" writes; empty: the user's pictures folder
     // Pixels cut from each edge by an emulated phone's notch and rounded
     // corners; none by default.
     struct Insets {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
 
@@ -240,6 +241,28 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
                 filled.push_back(button);
         if (!filled.empty()) {
             PlanTap(*filled[static_cast<std::size_t>(random.Range(0, static_cast<int>(filled.size())))]);
+            return;
+        }
+    }
+    if (name == "FinishLaunchScreen" && saveClips && !leaving) {
+        // One clip per launch, and the screen stays until it is written (and a moment after, to be seen).
+        if (Engine::Button* clip = ButtonNamed(screen, "ButtonClip"); clip && !doneOnScreen) {
+            PlanTap(*clip);
+            doneOnScreen = true;
+            clipShown = false;
+            return;
+        }
+        const Engine::Transform* label = nullptr;
+        for (auto* button : screen.GetComponentsInChildren<Engine::Button>())
+            if (button->GetGameObject().Name() == "ButtonClip") label = button->GetTransform().Find("Label");
+        const auto* caption = label ? label->GetGameObject().GetComponent<Engine::Text>() : nullptr;
+        if (doneOnScreen && caption && caption->text.rfind("Saving", 0) == 0) {
+            PlanWait(kBreathFrames);
+            return;
+        }
+        if (doneOnScreen && !clipShown) {
+            clipShown = true;
+            PlanWait(2 * kBreathFrames);
             return;
         }
     }

@@ -28,6 +28,10 @@ public:
     // Queues at most one pointer event for the coming frame; call before each Tick.
     void BeforeTick(Engine::Scene& scene);
 
+    // Taps "Save clip" on each finish screen and waits for the file; off by
+    // default, so that a scripted run writes nothing outside its data folder.
+    bool saveClips = false;
+
     // Fireworks sent up so far (launch buttons pressed).
     int Launches() const { return launches; }
     // What it did last, for logs: "tap ButtonStart", "drag cell 3", ...
@@ -59,6 +63,7 @@ private:
     bool doneOnScreen = false;  // the one thing to do on this screen is done
     int leftAt = -1;            // framesOnScreen when the way off this screen was tapped; -1: not yet
     int launches = 0;
+    bool clipShown = false;  // this finish's saved clip has been left on screen a moment
     std::string lastAction;
 };
 

@@ -22,12 +22,15 @@
 #include "app/AudioDevice.h"
 #include "app/AutoPlayer.h"
 #include "app/DataFolderLock.h"
+#include "app/DesktopClipRecorder.h"
 #include "app/DesktopWindow.h"
 #include "app/FrameClock.h"
 #include "app/PointerInput.h"
 #include "app/Screenshot.h"
 #include "app/SdlClipboard.h"
+#include "app/render/ClipCapture.h"
 #include "app/render/Renderer.h"
+#include "content/ArtPack.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
@@ -98,21 +101,31 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     const App::AppOptions& options = parsed.options;
-    // The sounds and the menu art need nothing but time: they are made while the window and GL come up.
+    if (options.help) {
+        App::PrintUsage(stdout);
+        return 0;
+    }
+    Engine::Log::SetConsoleSink();
+
+    // The art painted at build time sits beside the program; without it the art is painted here.
+    std::string artPack;
+    if (char* base = SDL_GetBasePath()) {
+        artPack = std::string(base) + "art.pack";
+        SDL_free(base);
+    }
+    // The sounds and the menu art need nothing but time: they are made (or read) while the window and
+    // GL come up. The scene is built only after both threads are joined, so it sees the pack.
     std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
-    std::thread menuArt([] { Fireworks::Content::DrawMenuSheets(); });
+    std::thread menuArt([&artPack] {
+        if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
+        Fireworks::Content::DrawMenuSheets();
+    });
     struct JoinOnExit {
         std::thread& thread;
         ~JoinOnExit() {
             if (thread.joinable()) thread.join();
         }
     } joinSoundBank{soundBank}, joinMenuArt{menuArt};
-    if (options.help) {
-        App::PrintUsage(stdout);
-        return 0;
-    }
-
-    Engine::Log::SetConsoleSink();
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;
@@ -137,7 +150,8 @@ int main(int argc, char** argv) {
     // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
     auto window = App::DesktopWindow::Open({.width = options.width, .height = options.height, .vsync = !timed}, &error);
     if (!window) return Fail(kNoGraphics, error);
-    auto renderer = App::Renderer::Create(&App::DesktopWindow::GetProcAddress, &error);
+    // The shaders compile while the rest of the start goes on and the threads above finish.
+    auto renderer = App::Renderer::Start(&App::DesktopWindow::GetProcAddress, &error);
     if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
     Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
 
@@ -146,6 +160,15 @@ int main(int argc, char** argv) {
     Engine::Platform& platform = scene.GetPlatform();
     platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
     platform.SetClipboard(std::make_unique<App::SdlClipboard>());
+    App::DesktopClipRecorder::Settings clipSettings;
+    if (!options.clipsDir.empty()) clipSettings.folder = [dir = options.clipsDir] { return dir; };
+    auto clipOwned = std::make_unique<App::DesktopClipRecorder>(std::move(clipSettings));
+    App::DesktopClipRecorder& clips = *clipOwned;
+    if (auto capture = App::ClipCapture::Create(&App::DesktopWindow::GetProcAddress, &error))
+        clips.SetCapture(std::move(capture));
+    else
+        clips.NoCapture("Clips can't be recorded here");
+    platform.SetClipRecorder(std::move(clipOwned));
     // Emulates a phone's cut-outs, in drawable pixels like the screen size.
     const App::AppOptions::Insets& cut = options.safeArea;
     platform.SetSafeAreaInsets(static_cast<float>(cut.left), static_cast<float>(cut.top), static_cast<float>(cut.right),
@@ -170,12 +193,18 @@ int main(int argc, char** argv) {
     }
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
+    if (!renderer->FinishStart(&error)) return Fail(kNoGraphics, "cannot draw: " + error);
     soundBank.join();
     menuArt.join();
     Fireworks::Content::BuildGameScene(scene);
+    // Every sheet has been taken from it by now.
+    Fireworks::Content::ForgetArtPack();
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
-    if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>();
+    if (options.autoplay) {
+        autoplayer = std::make_unique<App::AutoPlayer>();
+        autoplayer->saveClips = !options.clipsDir.empty();
+    }
 
     App::FrameClock clock;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -204,6 +233,7 @@ int main(int argc, char** argv) {
         }
         if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
         renderer->Render(scene, drawable.x, drawable.y);
+        clips.AfterFrame(dt, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;
         if (last && !options.screenshot.empty()) {
             if (!App::WritePng(options.screenshot, drawable.x, drawable.y, renderer->ReadPixels(drawable.x, drawable.y),

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Shapes.h"
 #include "content/UiKit.h"
@@ -520,88 +521,89 @@ struct AreaArt {
 };
 
 AreaArt DrawAreaArt(ContentAssets& assets) {
-    Engine::Canvas2D art(1024, 1024);
     const Engine::Rect cells[3] = {{0, 0, 300, 200}, {310, 0, 300, 200}, {620, 0, 300, 200}};
-    const glm::vec4 star{1.0f, 0.96f, 0.86f, 1.0f};
-    const auto night = [&](const Engine::Rect& cell, const glm::vec4& zenith, const glm::vec4& horizon) {
-        art.FillRoundedRect(cell, 28, Engine::Paint::Linear({0, cell.YMax()}, {0, cell.y}, zenith, horizon));
-        Scatter scatter(static_cast<std::uint32_t>(cell.x) + 3u);
-        for (int i = 0; i < 14; ++i) {
-            const glm::vec2 at{cell.x + scatter.Range(20, cell.width - 20), cell.y + scatter.Range(110, 185)};
-            art.FillCircle(at, scatter.Range(1.2f, 2.6f), star);
-        }
-    };
-    // Meadow: a moon over rolling grass and a lone tree.
-    {
-        const Engine::Rect c = cells[0];
-        night(c, {0.03f, 0.05f, 0.18f, 1}, {0.28f, 0.2f, 0.38f, 1});
-        art.FillCircle({c.x + 230, c.y + 150}, 20, glm::vec4(1.0f, 0.94f, 0.76f, 1.0f));
-        std::vector<glm::vec2> hill;
-        for (int i = 0; i <= 30; ++i) {
-            const float x = c.x + 10 + (c.width - 20) * static_cast<float>(i) / 30.0f;
-            hill.emplace_back(x, c.y + 80 + 14 * std::sin(static_cast<float>(i) * 0.35f));
-        }
-        hill.emplace_back(c.x + c.width - 10, c.y + 10);
-        hill.emplace_back(c.x + 10, c.y + 10);
-        art.FillPolygon(hill, glm::vec4(0.12f, 0.30f, 0.12f, 1.0f));
-        const glm::vec2 tree[] = {{c.x + 70, c.y + 84}, {c.x + 100, c.y + 84}, {c.x + 85, c.y + 140}};
-        art.FillPolygon(tree, glm::vec4(0.06f, 0.18f, 0.09f, 1.0f));
-        for (int i = 0; i < 6; ++i)
-            art.FillCircle({c.x + 150 + 22 * static_cast<float>(i), c.y + 40 + 9 * static_cast<float>(i % 3)}, 2.5f,
-                           glm::vec4(0.85f, 1.0f, 0.45f, 1.0f));
-    }
-    // Harbour: a moonlit path on the water, a lighthouse and a boat.
-    {
-        const Engine::Rect c = cells[1];
-        night(c, {0.02f, 0.05f, 0.15f, 1}, {0.10f, 0.24f, 0.34f, 1});
-        art.FillCircle({c.x + 80, c.y + 150}, 18, glm::vec4(1.0f, 0.94f, 0.76f, 1.0f));
-        art.FillRoundedRect({c.x, c.y, c.width, 95}, 28, glm::vec4(0.04f, 0.10f, 0.20f, 1.0f));
-        for (int i = 0; i < 6; ++i) {
-            const float y = c.y + 85 - 13 * static_cast<float>(i);
-            const float w = 10 + 8 * static_cast<float>(i);
-            art.DrawLine({c.x + 80 - w, y}, {c.x + 80 + w, y}, 3, glm::vec4(1.0f, 0.93f, 0.72f, 0.6f));
-        }
-        art.FillRect({c.x + 230, c.y + 95, 16, 56}, glm::vec4(0.92f, 0.92f, 0.9f, 1.0f));
-        art.FillRect({c.x + 230, c.y + 118, 16, 10}, glm::vec4(0.75f, 0.2f, 0.18f, 1.0f));
-        art.FillCircle({c.x + 238, c.y + 160}, 8, glm::vec4(1.0f, 0.95f, 0.7f, 1.0f));
-        const glm::vec2 hull[] = {
-            {c.x + 140, c.y + 70}, {c.x + 200, c.y + 70}, {c.x + 190, c.y + 55}, {c.x + 150, c.y + 55}};
-        art.FillPolygon(hull, glm::vec4(0.7f, 0.2f, 0.16f, 1.0f));
-        art.DrawLine({c.x + 170, c.y + 70}, {c.x + 170, c.y + 125}, 3, glm::vec4(0.9f, 0.9f, 0.88f, 1.0f));
-    }
-    // Snowy hills: white slopes, dark pines with snow on top.
-    {
-        const Engine::Rect c = cells[2];
-        night(c, {0.05f, 0.08f, 0.22f, 1}, {0.38f, 0.44f, 0.62f, 1});
-        const glm::vec2 back[] = {
-            {c.x + 10, c.y + 60},   {c.x + 110, c.y + 135},         {c.x + 200, c.y + 90},
-            {c.x + 260, c.y + 120}, {c.x + c.width - 10, c.y + 95}, {c.x + c.width - 10, c.y + 10},
-            {c.x + 10, c.y + 10}};
-        art.FillPolygon(back, glm::vec4(0.78f, 0.84f, 0.95f, 1.0f));
-        art.FillRoundedRect({c.x, c.y, c.width, 60}, 28, glm::vec4(0.93f, 0.95f, 1.0f, 1.0f));
-        for (const float x : {60.0f, 92.0f, 240.0f}) {
-            const glm::vec2 pine[] = {{c.x + x - 16, c.y + 55}, {c.x + x + 16, c.y + 55}, {c.x + x, c.y + 112}};
-            art.FillPolygon(pine, glm::vec4(0.06f, 0.2f, 0.13f, 1.0f));
-            const glm::vec2 cap[] = {{c.x + x - 6, c.y + 93}, {c.x + x + 6, c.y + 93}, {c.x + x, c.y + 112}};
-            art.FillPolygon(cap, glm::vec4(1.0f));
-        }
-    }
-    // The card behind each entry.
     const Engine::Rect cardCell{0, 220, 330, 470};
-    art.FillRoundedRect({6, 226, 318, 458}, 36,
-                        Engine::Paint::Linear({0, 684}, {0, 226}, glm::vec4(0.10f, 0.10f, 0.26f, 0.88f),
-                                              glm::vec4(0.05f, 0.05f, 0.16f, 0.80f)));
-    art.StrokeRoundedRect({6, 226, 318, 458}, 36, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
-    // The mark of the current area: a gold badge with a tick.
-    const glm::vec2 badge{420, 290};
-    art.FillCircle(
-        badge, 54,
-        Engine::Paint::Radial(badge + glm::vec2(-14, 16), 70, {1.0f, 0.9f, 0.5f, 1.0f}, {0.88f, 0.55f, 0.1f, 1.0f}));
-    const glm::vec2 tick[] = {badge + glm::vec2(-26, 2), badge + glm::vec2(-8, -18), badge + glm::vec2(28, 20)};
-    art.StrokePolyline(tick, 12, glm::vec4(1.0f));
-
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("AreaArt", [&] {
+        Engine::Canvas2D art(1024, 1024);
+        const glm::vec4 star{1.0f, 0.96f, 0.86f, 1.0f};
+        const auto night = [&](const Engine::Rect& cell, const glm::vec4& zenith, const glm::vec4& horizon) {
+            art.FillRoundedRect(cell, 28, Engine::Paint::Linear({0, cell.YMax()}, {0, cell.y}, zenith, horizon));
+            Scatter scatter(static_cast<std::uint32_t>(cell.x) + 3u);
+            for (int i = 0; i < 14; ++i) {
+                const glm::vec2 at{cell.x + scatter.Range(20, cell.width - 20), cell.y + scatter.Range(110, 185)};
+                art.FillCircle(at, scatter.Range(1.2f, 2.6f), star);
+            }
+        };
+        // Meadow: a moon over rolling grass and a lone tree.
+        {
+            const Engine::Rect c = cells[0];
+            night(c, {0.03f, 0.05f, 0.18f, 1}, {0.28f, 0.2f, 0.38f, 1});
+            art.FillCircle({c.x + 230, c.y + 150}, 20, glm::vec4(1.0f, 0.94f, 0.76f, 1.0f));
+            std::vector<glm::vec2> hill;
+            for (int i = 0; i <= 30; ++i) {
+                const float x = c.x + 10 + (c.width - 20) * static_cast<float>(i) / 30.0f;
+                hill.emplace_back(x, c.y + 80 + 14 * std::sin(static_cast<float>(i) * 0.35f));
+            }
+            hill.emplace_back(c.x + c.width - 10, c.y + 10);
+            hill.emplace_back(c.x + 10, c.y + 10);
+            art.FillPolygon(hill, glm::vec4(0.12f, 0.30f, 0.12f, 1.0f));
+            const glm::vec2 tree[] = {{c.x + 70, c.y + 84}, {c.x + 100, c.y + 84}, {c.x + 85, c.y + 140}};
+            art.FillPolygon(tree, glm::vec4(0.06f, 0.18f, 0.09f, 1.0f));
+            for (int i = 0; i < 6; ++i)
+                art.FillCircle({c.x + 150 + 22 * static_cast<float>(i), c.y + 40 + 9 * static_cast<float>(i % 3)}, 2.5f,
+                               glm::vec4(0.85f, 1.0f, 0.45f, 1.0f));
+        }
+        // Harbour: a moonlit path on the water, a lighthouse and a boat.
+        {
+            const Engine::Rect c = cells[1];
+            night(c, {0.02f, 0.05f, 0.15f, 1}, {0.10f, 0.24f, 0.34f, 1});
+            art.FillCircle({c.x + 80, c.y + 150}, 18, glm::vec4(1.0f, 0.94f, 0.76f, 1.0f));
+            art.FillRoundedRect({c.x, c.y, c.width, 95}, 28, glm::vec4(0.04f, 0.10f, 0.20f, 1.0f));
+            for (int i = 0; i < 6; ++i) {
+                const float y = c.y + 85 - 13 * static_cast<float>(i);
+                const float w = 10 + 8 * static_cast<float>(i);
+                art.DrawLine({c.x + 80 - w, y}, {c.x + 80 + w, y}, 3, glm::vec4(1.0f, 0.93f, 0.72f, 0.6f));
+            }
+            art.FillRect({c.x + 230, c.y + 95, 16, 56}, glm::vec4(0.92f, 0.92f, 0.9f, 1.0f));
+            art.FillRect({c.x + 230, c.y + 118, 16, 10}, glm::vec4(0.75f, 0.2f, 0.18f, 1.0f));
+            art.FillCircle({c.x + 238, c.y + 160}, 8, glm::vec4(1.0f, 0.95f, 0.7f, 1.0f));
+            const glm::vec2 hull[] = {
+                {c.x + 140, c.y + 70}, {c.x + 200, c.y + 70}, {c.x + 190, c.y + 55}, {c.x + 150, c.y + 55}};
+            art.FillPolygon(hull, glm::vec4(0.7f, 0.2f, 0.16f, 1.0f));
+            art.DrawLine({c.x + 170, c.y + 70}, {c.x + 170, c.y + 125}, 3, glm::vec4(0.9f, 0.9f, 0.88f, 1.0f));
+        }
+        // Snowy hills: white slopes, dark pines with snow on top.
+        {
+            const Engine::Rect c = cells[2];
+            night(c, {0.05f, 0.08f, 0.22f, 1}, {0.38f, 0.44f, 0.62f, 1});
+            const glm::vec2 back[] = {
+                {c.x + 10, c.y + 60},   {c.x + 110, c.y + 135},         {c.x + 200, c.y + 90},
+                {c.x + 260, c.y + 120}, {c.x + c.width - 10, c.y + 95}, {c.x + c.width - 10, c.y + 10},
+                {c.x + 10, c.y + 10}};
+            art.FillPolygon(back, glm::vec4(0.78f, 0.84f, 0.95f, 1.0f));
+            art.FillRoundedRect({c.x, c.y, c.width, 60}, 28, glm::vec4(0.93f, 0.95f, 1.0f, 1.0f));
+            for (const float x : {60.0f, 92.0f, 240.0f}) {
+                const glm::vec2 pine[] = {{c.x + x - 16, c.y + 55}, {c.x + x + 16, c.y + 55}, {c.x + x, c.y + 112}};
+                art.FillPolygon(pine, glm::vec4(0.06f, 0.2f, 0.13f, 1.0f));
+                const glm::vec2 cap[] = {{c.x + x - 6, c.y + 93}, {c.x + x + 6, c.y + 93}, {c.x + x, c.y + 112}};
+                art.FillPolygon(cap, glm::vec4(1.0f));
+            }
+        }
+        // The card behind each entry.
+        art.FillRoundedRect({6, 226, 318, 458}, 36,
+                            Engine::Paint::Linear({0, 684}, {0, 226}, glm::vec4(0.10f, 0.10f, 0.26f, 0.88f),
+                                                  glm::vec4(0.05f, 0.05f, 0.16f, 0.80f)));
+        art.StrokeRoundedRect({6, 226, 318, 458}, 36, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.75f));
+        // The mark of the current area: a gold badge with a tick.
+        const glm::vec2 badge{420, 290};
+        art.FillCircle(badge, 54,
+                       Engine::Paint::Radial(badge + glm::vec2(-14, 16), 70, {1.0f, 0.9f, 0.5f, 1.0f},
+                                             {0.88f, 0.55f, 0.1f, 1.0f}));
+        const glm::vec2 tick[] = {badge + glm::vec2(-26, 2), badge + glm::vec2(-8, -18), badge + glm::vec2(28, 20)};
+        art.StrokePolyline(tick, 12, glm::vec4(1.0f));
+        return art.ToTexture("AreaArt");
+    }));
     AreaArt out;
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("AreaArt"));
     const char* names[3] = {"MeadowPreview", "HarbourPreview", "SnowPreview"};
     for (int i = 0; i < 3; ++i) out.previews[i] = &assets.sprites.emplace_back(&texture, cells[i], names[i]);
     out.card = &assets.sprites.emplace_back(&texture, cardCell, "AreaCard");

@@ -1,8 +1,10 @@
 #include "content/Catalogue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
 #include "content/Explosions.h"
@@ -242,7 +244,8 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
     scene.Assets().SetLibrary(&assets.library);
     BuildDefaultBurstCup(scene, explosions.defaultForm);
 
-    Engine::Canvas2D art(512, 512);
+    // Icons are painted into one sheet at the end (or taken from the art pack), in the order they were met.
+    std::vector<std::function<void(Engine::Canvas2D&)>> icons;
     std::vector<Engine::Rect> cells;
     for (int i = 0; i < 16; ++i)
         cells.push_back({static_cast<float>(i % 4) * 128.0f, static_cast<float>(i / 4) * 128.0f, 128, 128});
@@ -264,7 +267,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
             if (kind.uniqueCap) ownCapSlots.emplace_back(kind.uniqueCap, ownCapIcon);
             AddTubeTemplate(assets, kind, parts, ownCapIcon);
             const Engine::Rect& cell = cells[nextCell++];
-            DrawTubeIcon(art, cell, kind.paper);
+            icons.push_back([cell, paper = kind.paper](Engine::Canvas2D& art) { DrawTubeIcon(art, cell, paper); });
             drawn.entries.push_back(Entry("Tube/", kind));
             drawn.cells.push_back(cell);
         }
@@ -272,7 +275,7 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
     auto addCap = [&](const CapKind& kind) -> Engine::Rect {
         AddCapTemplate(assets, kind);
         const Engine::Rect cell = cells[nextCell++];
-        DrawCapIcon(art, cell, kind.paper);
+        icons.push_back([cell, paper = kind.paper](Engine::Canvas2D& art) { DrawCapIcon(art, cell, paper); });
         return cell;
     };
     std::vector<DrawnGroup> capGroups;
@@ -287,7 +290,11 @@ void BuildCatalogue(Engine::Scene& scene, ContentAssets& assets, const Explosion
     for (const CapKind& kind : kOwnCaps) ownCapCells.emplace_back(kind.name, addCap(kind));
 
     // The icons share one texture; each entry's sprite is cut from its cell.
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("CatalogueIcons"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("CatalogueIcons", [&] {
+        Engine::Canvas2D art(512, 512);
+        for (const auto& draw : icons) draw(art);
+        return art.ToTexture("CatalogueIcons");
+    }));
     auto cut = [&](DrawnGroup& group) {
         for (std::size_t i = 0; i < group.entries.size(); ++i)
             group.entries[i].icon =

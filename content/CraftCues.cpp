@@ -5,6 +5,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
@@ -69,11 +70,13 @@ public:
 };
 
 const Engine::Sprite& GlowSprite(ContentAssets& assets) {
-    Engine::Canvas2D art(256, 256);
-    const glm::vec2 c{128, 128};
-    art.FillCircle(c, 124, Engine::Paint::Radial(c, 124, {1, 1, 1, 0.55f}, {1, 1, 1, 0.0f}));
-    art.StrokeCircle(c, 92, 10, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("DropGlow"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("DropGlow", [&] {
+        Engine::Canvas2D art(256, 256);
+        const glm::vec2 c{128, 128};
+        art.FillCircle(c, 124, Engine::Paint::Radial(c, 124, {1, 1, 1, 0.55f}, {1, 1, 1, 0.0f}));
+        art.StrokeCircle(c, 92, 10, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+        return art.ToTexture("DropGlow");
+    }));
     return assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 256, 256}, "DropGlow");
 }
 

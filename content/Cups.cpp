@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Explosions.h"
 #include "content/Shapes.h"
@@ -293,7 +294,6 @@ void BuildCups(ItemsDataBase& catalogue, ContentAssets& assets, const ExplosionL
     Engine::Material* label = assets.Paint("CupLabel", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f);
 
     const int columns = 8;
-    Engine::Canvas2D art(1024, 128 * ((static_cast<int>(choices.size()) + columns - 1) / columns));
     std::vector<Engine::Rect> cells;
     const char* kindNames[] = {"Form", "Number", "Color", "Trail"};
     std::vector<ItemData> entries;
@@ -302,20 +302,6 @@ void BuildCups(ItemsDataBase& catalogue, ContentAssets& assets, const ExplosionL
         const Engine::Rect cell{static_cast<float>(i % columns) * 128.0f, static_cast<float>(i / columns) * 128.0f, 128,
                                 128};
         cells.push_back(cell);
-        switch (choice.kind) {
-            case EnCupKind::FORM:
-                DrawForm(art, cell, choice.name);
-                break;
-            case EnCupKind::NUMBER:
-                DrawNumber(art, cell, choice.number);
-                break;
-            case EnCupKind::COLOR:
-                DrawSwatch(art, cell, choice.color);
-                break;
-            case EnCupKind::TRAIL:
-                DrawTrail(art, cell, choice.color);
-                break;
-        }
         const std::string name = std::string(kindNames[static_cast<int>(choice.kind)]) + "/" + choice.name;
         const Engine::ObjectTemplate* lump = LumpTemplate(assets, name, choice.powder);
         Engine::Material* powder = assets.Paint("CupPowder" + name, choice.powder, 0.05f);
@@ -347,7 +333,28 @@ void BuildCups(ItemsDataBase& catalogue, ContentAssets& assets, const ExplosionL
         entries.push_back(entry);
     }
 
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("CupIcons"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("CupIcons", [&] {
+        Engine::Canvas2D art(1024, 128 * ((static_cast<int>(choices.size()) + columns - 1) / columns));
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const CupChoice& choice = choices[i];
+            const Engine::Rect& cell = cells[i];
+            switch (choice.kind) {
+                case EnCupKind::FORM:
+                    DrawForm(art, cell, choice.name);
+                    break;
+                case EnCupKind::NUMBER:
+                    DrawNumber(art, cell, choice.number);
+                    break;
+                case EnCupKind::COLOR:
+                    DrawSwatch(art, cell, choice.color);
+                    break;
+                case EnCupKind::TRAIL:
+                    DrawTrail(art, cell, choice.color);
+                    break;
+            }
+        }
+        return art.ToTexture("CupIcons");
+    }));
     for (std::size_t i = 0; i < choices.size(); ++i) {
         entries[i].icon = &assets.sprites.emplace_back(&texture, cells[i], entries[i].model.Key());
         switch (choices[i].kind) {

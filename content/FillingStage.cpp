@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
 #include "content/ItemStrip.h"
@@ -57,54 +58,56 @@ glm::vec2 Polar(float radius, float degrees) {
 }
 
 FillingArt DrawFillingArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 512);
-    const glm::vec4 gold{1.0f, 0.85f, 0.45f, 1.0f};
     const Engine::Rect icons[4] = {{0, 0, 128, 128}, {128, 0, 128, 128}, {256, 0, 128, 128}, {384, 0, 128, 128}};
-    {
-        const glm::vec2 c = icons[0].Center();
-        for (int i = 0; i < 12; ++i) {
-            art.DrawLine(c + Polar(14, 30.0f * i), c + Polar(42, 30.0f * i), 5, gold);
-            art.FillCircle(c + Polar(48, 30.0f * i), 5, gold);
-        }
-    }
-    {
-        const glm::vec2 c = icons[1].Center();
-        for (int i = 0; i < 3; ++i) {
-            const glm::vec2 p = c + glm::vec2(-34.0f + 34.0f * i, (i == 1) ? 14.0f : -8.0f);
-            for (int k = 0; k < 8; ++k) art.DrawLine(p, p + Polar(15, 45.0f * k), 4, gold);
-        }
-    }
-    {
-        const glm::vec2 c = icons[2].Center();
-        const glm::vec4 dots[] = {
-            {1.0f, 0.25f, 0.25f, 1}, {0.3f, 0.9f, 0.45f, 1}, {0.35f, 0.55f, 1.0f, 1}, {1.0f, 0.82f, 0.28f, 1}};
-        for (int i = 0; i < 4; ++i) art.FillCircle(c + Polar(24, 45.0f + 90.0f * i), 20, dots[i]);
-    }
-    {
-        const glm::vec2 head = icons[3].Center() + glm::vec2(28, 30);
-        for (int k = 0; k < 10; ++k) {
-            const float t = static_cast<float>(k) / 10.0f;
-            art.FillCircle(head + glm::vec2(-64, -64) * t, 13.0f * (1.0f - t) + 2.0f,
-                           glm::vec4(1.0f, 0.6f + 0.3f * t, 0.3f, 1.0f - 0.8f * t));
-        }
-        art.FillCircle(head, 9, glm::vec4(1.0f));
-    }
     const Engine::Rect plain{0, 160, 200, 200};
     const Engine::Rect lit{220, 160, 200, 200};
-    art.FillRoundedRect({plain.x + 6, plain.y + 6, 188, 188}, 34, glm::vec4(0.07f, 0.07f, 0.2f, 0.85f));
-    art.StrokeRoundedRect({plain.x + 6, plain.y + 6, 188, 188}, 34, 4, glm::vec4(1.0f, 0.8f, 0.4f, 0.5f));
-    art.FillRoundedRect({lit.x + 6, lit.y + 6, 188, 188}, 34,
-                        Engine::Paint::Linear({0, lit.YMax()}, {0, lit.y}, glm::vec4(0.3f, 0.22f, 0.5f, 0.95f),
-                                              glm::vec4(0.14f, 0.1f, 0.3f, 0.95f)));
-    art.StrokeRoundedRect({lit.x + 6, lit.y + 6, 188, 188}, 34, 9, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
     const Engine::Rect check{430, 160, 72, 72};
-    art.FillCircle(check.Center(), 32, glm::vec4(0.2f, 0.75f, 0.35f, 1.0f));
-    art.StrokeCircle(check.Center(), 32, 4, glm::vec4(1.0f));
-    const glm::vec2 tick[] = {check.Center() + glm::vec2(-16, 0), check.Center() + glm::vec2(-4, -13),
-                              check.Center() + glm::vec2(17, 13)};
-    art.StrokePolyline(tick, 8, glm::vec4(1.0f));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("FillingArt", [&] {
+        Engine::Canvas2D art(512, 512);
+        const glm::vec4 gold{1.0f, 0.85f, 0.45f, 1.0f};
+        {
+            const glm::vec2 c = icons[0].Center();
+            for (int i = 0; i < 12; ++i) {
+                art.DrawLine(c + Polar(14, 30.0f * i), c + Polar(42, 30.0f * i), 5, gold);
+                art.FillCircle(c + Polar(48, 30.0f * i), 5, gold);
+            }
+        }
+        {
+            const glm::vec2 c = icons[1].Center();
+            for (int i = 0; i < 3; ++i) {
+                const glm::vec2 p = c + glm::vec2(-34.0f + 34.0f * i, (i == 1) ? 14.0f : -8.0f);
+                for (int k = 0; k < 8; ++k) art.DrawLine(p, p + Polar(15, 45.0f * k), 4, gold);
+            }
+        }
+        {
+            const glm::vec2 c = icons[2].Center();
+            const glm::vec4 dots[] = {
+                {1.0f, 0.25f, 0.25f, 1}, {0.3f, 0.9f, 0.45f, 1}, {0.35f, 0.55f, 1.0f, 1}, {1.0f, 0.82f, 0.28f, 1}};
+            for (int i = 0; i < 4; ++i) art.FillCircle(c + Polar(24, 45.0f + 90.0f * i), 20, dots[i]);
+        }
+        {
+            const glm::vec2 head = icons[3].Center() + glm::vec2(28, 30);
+            for (int k = 0; k < 10; ++k) {
+                const float t = static_cast<float>(k) / 10.0f;
+                art.FillCircle(head + glm::vec2(-64, -64) * t, 13.0f * (1.0f - t) + 2.0f,
+                               glm::vec4(1.0f, 0.6f + 0.3f * t, 0.3f, 1.0f - 0.8f * t));
+            }
+            art.FillCircle(head, 9, glm::vec4(1.0f));
+        }
+        art.FillRoundedRect({plain.x + 6, plain.y + 6, 188, 188}, 34, glm::vec4(0.07f, 0.07f, 0.2f, 0.85f));
+        art.StrokeRoundedRect({plain.x + 6, plain.y + 6, 188, 188}, 34, 4, glm::vec4(1.0f, 0.8f, 0.4f, 0.5f));
+        art.FillRoundedRect({lit.x + 6, lit.y + 6, 188, 188}, 34,
+                            Engine::Paint::Linear({0, lit.YMax()}, {0, lit.y}, glm::vec4(0.3f, 0.22f, 0.5f, 0.95f),
+                                                  glm::vec4(0.14f, 0.1f, 0.3f, 0.95f)));
+        art.StrokeRoundedRect({lit.x + 6, lit.y + 6, 188, 188}, 34, 9, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
+        art.FillCircle(check.Center(), 32, glm::vec4(0.2f, 0.75f, 0.35f, 1.0f));
+        art.StrokeCircle(check.Center(), 32, 4, glm::vec4(1.0f));
+        const glm::vec2 tick[] = {check.Center() + glm::vec2(-16, 0), check.Center() + glm::vec2(-4, -13),
+                                  check.Center() + glm::vec2(17, 13)};
+        art.StrokePolyline(tick, 8, glm::vec4(1.0f));
 
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("FillingArt"));
+        return art.ToTexture("FillingArt");
+    }));
     FillingArt out;
     const char* names[4] = {"StepForm", "StepNumber", "StepColor", "StepTrail"};
     for (int i = 0; i < 4; ++i) out.stepIcons[i] = &assets.sprites.emplace_back(&texture, icons[i], names[i]);

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/Areas.h"
+#include "content/BookUi.h"
 #include "content/CapSpot.h"
 #include "content/Catalogue.h"
 #include "content/ContentAssets.h"
@@ -136,6 +137,7 @@ struct Screens {
     UIViewData* notPlace = nullptr;
     UIViewData* orders = nullptr;
     UIViewData* share = nullptr;
+    UIViewData* book = nullptr;
     Engine::Button* storageMenu = nullptr;
     Engine::Button* fillingMenu = nullptr;  // answered by the filling screen, which also clears its container
     Engine::Button* mixingMenu = nullptr;   // answered by the mixing screen, which also clears its container
@@ -305,6 +307,7 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
     screens.notPlace = &View(scene, root, "NotPlaceWindow");
     screens.orders = &View(scene, root, "OrdersWindow");
     screens.share = &View(scene, root, "ShareWindow");
+    screens.book = &View(scene, root, "BookWindow");
     BuildCutOutBand(scene, root, art);
     BuildMoneyHeader(scene, root, art, ui, screens);
     BuildSaveNotice(scene, root, art);
@@ -394,10 +397,13 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildStorage(scene, assets, screens.art,
                  {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager, storageStage);
     BuildLaunchSite(scene, assets, screens.art,
-                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager, storageStage);
-    if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea")))
-        BuildOrders(scene, screens.art, *startSafe, *screens.orders,
-                    *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
+                    storageStage);
+    if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea"))) {
+        auto& finish = *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>();
+        BuildOrders(scene, screens.art, *startSafe, *screens.orders, finish);
+        BuildBook(scene, screens.art, *startSafe, *screens.book, finish);
+    }
     BuildSharing(scene, screens.art, *screens.storage, storageStage, *screens.share,
                  *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>());
 

@@ -1,5 +1,6 @@
 #include "content/ItemStrip.h"
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/PlayerNames.h"
 #include "content/UiKit.h"
@@ -34,26 +35,28 @@ struct StripArt {
 };
 
 StripArt DrawStripArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 512);
     const Engine::Rect cells[3] = {{0, 0, 200, 240}, {200, 0, 200, 240}, {0, 250, 200, 240}};
-    const glm::vec4 tops[3] = {{0.98f, 0.94f, 0.86f, 1}, {0.80f, 0.86f, 0.98f, 1}, {0.98f, 0.86f, 0.62f, 1}};
-    const glm::vec4 bottoms[3] = {{0.86f, 0.78f, 0.66f, 1}, {0.58f, 0.66f, 0.88f, 1}, {0.88f, 0.66f, 0.32f, 1}};
-    for (int i = 0; i < 3; ++i) {
-        const Engine::Rect body{cells[i].x + 8, cells[i].y + 8, cells[i].width - 16, cells[i].height - 16};
-        art.FillRoundedRect(body, 28, Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, tops[i], bottoms[i]));
-        art.StrokeRoundedRect(body, 28, 4, glm::vec4(glm::vec3(bottoms[i]) * 0.7f, 1.0f));
-    }
     const Engine::Rect ringCell{200, 250, 200, 240};
-    art.StrokeRoundedRect({ringCell.x + 6, ringCell.y + 6, ringCell.width - 12, ringCell.height - 12}, 30, 10,
-                          glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
     const Engine::Rect badgeCell{400, 0, 112, 56};
-    art.FillRoundedRect({badgeCell.x + 4, badgeCell.y + 4, badgeCell.width - 8, badgeCell.height - 8}, 22,
-                        glm::vec4(0.08f, 0.08f, 0.2f, 0.9f));
     const Engine::Rect stripCell{400, 100, 100, 100};
-    art.FillRoundedRect({stripCell.x + 4, stripCell.y + 4, 92, 92}, 30, glm::vec4(0.05f, 0.05f, 0.16f, 0.7f));
-    art.FillRect({402, 402, 8, 8}, glm::vec4(0.0f));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("StripArt", [&] {
+        Engine::Canvas2D art(512, 512);
+        const glm::vec4 tops[3] = {{0.98f, 0.94f, 0.86f, 1}, {0.80f, 0.86f, 0.98f, 1}, {0.98f, 0.86f, 0.62f, 1}};
+        const glm::vec4 bottoms[3] = {{0.86f, 0.78f, 0.66f, 1}, {0.58f, 0.66f, 0.88f, 1}, {0.88f, 0.66f, 0.32f, 1}};
+        for (int i = 0; i < 3; ++i) {
+            const Engine::Rect body{cells[i].x + 8, cells[i].y + 8, cells[i].width - 16, cells[i].height - 16};
+            art.FillRoundedRect(body, 28, Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, tops[i], bottoms[i]));
+            art.StrokeRoundedRect(body, 28, 4, glm::vec4(glm::vec3(bottoms[i]) * 0.7f, 1.0f));
+        }
+        art.StrokeRoundedRect({ringCell.x + 6, ringCell.y + 6, ringCell.width - 12, ringCell.height - 12}, 30, 10,
+                              glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
+        art.FillRoundedRect({badgeCell.x + 4, badgeCell.y + 4, badgeCell.width - 8, badgeCell.height - 8}, 22,
+                            glm::vec4(0.08f, 0.08f, 0.2f, 0.9f));
+        art.FillRoundedRect({stripCell.x + 4, stripCell.y + 4, 92, 92}, 30, glm::vec4(0.05f, 0.05f, 0.16f, 0.7f));
+        art.FillRect({402, 402, 8, 8}, glm::vec4(0.0f));
 
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("StripArt"));
+        return art.ToTexture("StripArt");
+    }));
     StripArt out;
     out.freeCell = &assets.sprites.emplace_back(&texture, cells[0], "CellFree");
     out.adCell = &assets.sprites.emplace_back(&texture, cells[1], "CellAd");

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/LaunchCloseUp.h"
 #include "content/PlayerNames.h"
@@ -116,53 +117,57 @@ std::vector<glm::vec2> Star(glm::vec2 centre, float outer, float inner, int poin
 }
 
 LaunchArt DrawLaunchArt(ContentAssets& assets) {
-    Engine::Canvas2D art(1024, 1024);
     LaunchArt out;
-    // Rays: sixteen wedges of warm light fading outwards, over a soft glow.
     const Engine::Rect raysCell{0, 0, 600, 600};
-    const glm::vec2 c{300, 300};
-    art.FillCircle(c, 200, Engine::Paint::Radial(c, 200, {1.0f, 0.9f, 0.5f, 0.55f}, {1.0f, 0.7f, 0.2f, 0.0f}));
-    for (int k = 0; k < 16; ++k) {
-        const float a = 2.0f * kPi * static_cast<float>(k) / 16.0f;
-        const float half = kPi / 32.0f;
-        const glm::vec2 wedge[] = {c, c + 295.0f * glm::vec2(std::cos(a - half), std::sin(a - half)),
-                                   c + 295.0f * glm::vec2(std::cos(a + half), std::sin(a + half))};
-        art.FillPolygon(wedge, Engine::Paint::Radial(c, 295, {1.0f, 0.92f, 0.55f, 0.6f}, {1.0f, 0.75f, 0.3f, 0.0f}));
-    }
-    // The launch button: a round red face with a rocket.
     const Engine::Rect launchCell{600, 0, 420, 420};
-    const glm::vec2 lc{810, 210};
-    art.FillCircle(lc + glm::vec2(0, -8), 196, glm::vec4(0, 0, 0, 0.3f));
-    art.FillCircle(lc, 192,
-                   Engine::Paint::Linear({0, 400}, {0, 20}, {1.0f, 0.42f, 0.30f, 1}, {0.78f, 0.12f, 0.16f, 1}));
-    art.FillCircle(lc + glm::vec2(0, 60), 120, glm::vec4(1, 1, 1, 0.12f));
-    art.StrokeCircle(lc, 188, 8, glm::vec4(1.0f, 0.85f, 0.45f, 1.0f));
-    const glm::vec4 white(1.0f);
-    art.FillRoundedRect({lc.x - 26, lc.y - 50, 52, 100}, 14, white);
-    const glm::vec2 nose[] = {lc + glm::vec2(-26, 48), lc + glm::vec2(26, 48), lc + glm::vec2(0, 100)};
-    art.FillPolygon(nose, white);
-    const glm::vec2 finL[] = {lc + glm::vec2(-26, -14), lc + glm::vec2(-56, -62), lc + glm::vec2(-26, -48)};
-    const glm::vec2 finR[] = {lc + glm::vec2(26, -14), lc + glm::vec2(56, -62), lc + glm::vec2(26, -48)};
-    art.FillPolygon(finL, white);
-    art.FillPolygon(finR, white);
-    art.FillCircle(lc + glm::vec2(0, -76), 20, glm::vec4(1.0f, 0.75f, 0.2f, 1.0f));
-    // Button faces.
     const Engine::Rect greenCell{0, 620, 420, 170};
-    DrawPill(art, {12, 640, 396, 140}, {0.45f, 0.90f, 0.42f, 1}, {0.12f, 0.58f, 0.22f, 1});
     const Engine::Rect blueCell{430, 620, 420, 170};
-    DrawPill(art, {442, 640, 396, 140}, {0.38f, 0.66f, 1.0f, 1}, {0.15f, 0.35f, 0.80f, 1});
-    // A four-pointed sparkle and a ribbon for the title.
     const Engine::Rect sparkleCell{860, 620, 120, 120};
-    art.FillCircle({920, 680}, 24, Engine::Paint::Radial({920, 680}, 30, {1, 1, 1, 0.9f}, {1, 0.9f, 0.5f, 0.0f}));
-    art.FillPolygon(Star({920, 680}, 56, 10, 4), glm::vec4(1.0f, 0.97f, 0.8f, 1.0f));
     const Engine::Rect ribbonCell{0, 800, 1000, 200};
-    art.FillRoundedRect({20, 820, 960, 150}, 40,
-                        Engine::Paint::Linear({0, 970}, {0, 820}, {0.95f, 0.35f, 0.55f, 1}, {0.70f, 0.15f, 0.40f, 1}));
-    art.StrokeRoundedRect({20, 820, 960, 150}, 40, 5, glm::vec4(1.0f, 0.85f, 0.45f, 1.0f));
-    for (const glm::vec2 at : {glm::vec2(90, 895), glm::vec2(910, 895)})
-        art.FillPolygon(Star(at, 34, 14, 5), glm::vec4(1.0f, 0.9f, 0.4f, 1.0f));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("LaunchArt", [&] {
+        Engine::Canvas2D art(1024, 1024);
+        // Rays: sixteen wedges of warm light fading outwards, over a soft glow.
+        const glm::vec2 c{300, 300};
+        art.FillCircle(c, 200, Engine::Paint::Radial(c, 200, {1.0f, 0.9f, 0.5f, 0.55f}, {1.0f, 0.7f, 0.2f, 0.0f}));
+        for (int k = 0; k < 16; ++k) {
+            const float a = 2.0f * kPi * static_cast<float>(k) / 16.0f;
+            const float half = kPi / 32.0f;
+            const glm::vec2 wedge[] = {c, c + 295.0f * glm::vec2(std::cos(a - half), std::sin(a - half)),
+                                       c + 295.0f * glm::vec2(std::cos(a + half), std::sin(a + half))};
+            art.FillPolygon(wedge,
+                            Engine::Paint::Radial(c, 295, {1.0f, 0.92f, 0.55f, 0.6f}, {1.0f, 0.75f, 0.3f, 0.0f}));
+        }
+        // The launch button: a round red face with a rocket.
+        const glm::vec2 lc{810, 210};
+        art.FillCircle(lc + glm::vec2(0, -8), 196, glm::vec4(0, 0, 0, 0.3f));
+        art.FillCircle(lc, 192,
+                       Engine::Paint::Linear({0, 400}, {0, 20}, {1.0f, 0.42f, 0.30f, 1}, {0.78f, 0.12f, 0.16f, 1}));
+        art.FillCircle(lc + glm::vec2(0, 60), 120, glm::vec4(1, 1, 1, 0.12f));
+        art.StrokeCircle(lc, 188, 8, glm::vec4(1.0f, 0.85f, 0.45f, 1.0f));
+        const glm::vec4 white(1.0f);
+        art.FillRoundedRect({lc.x - 26, lc.y - 50, 52, 100}, 14, white);
+        const glm::vec2 nose[] = {lc + glm::vec2(-26, 48), lc + glm::vec2(26, 48), lc + glm::vec2(0, 100)};
+        art.FillPolygon(nose, white);
+        const glm::vec2 finL[] = {lc + glm::vec2(-26, -14), lc + glm::vec2(-56, -62), lc + glm::vec2(-26, -48)};
+        const glm::vec2 finR[] = {lc + glm::vec2(26, -14), lc + glm::vec2(56, -62), lc + glm::vec2(26, -48)};
+        art.FillPolygon(finL, white);
+        art.FillPolygon(finR, white);
+        art.FillCircle(lc + glm::vec2(0, -76), 20, glm::vec4(1.0f, 0.75f, 0.2f, 1.0f));
+        // Button faces.
+        DrawPill(art, {12, 640, 396, 140}, {0.45f, 0.90f, 0.42f, 1}, {0.12f, 0.58f, 0.22f, 1});
+        DrawPill(art, {442, 640, 396, 140}, {0.38f, 0.66f, 1.0f, 1}, {0.15f, 0.35f, 0.80f, 1});
+        // A four-pointed sparkle and a ribbon for the title.
+        art.FillCircle({920, 680}, 24, Engine::Paint::Radial({920, 680}, 30, {1, 1, 1, 0.9f}, {1, 0.9f, 0.5f, 0.0f}));
+        art.FillPolygon(Star({920, 680}, 56, 10, 4), glm::vec4(1.0f, 0.97f, 0.8f, 1.0f));
+        art.FillRoundedRect(
+            {20, 820, 960, 150}, 40,
+            Engine::Paint::Linear({0, 970}, {0, 820}, {0.95f, 0.35f, 0.55f, 1}, {0.70f, 0.15f, 0.40f, 1}));
+        art.StrokeRoundedRect({20, 820, 960, 150}, 40, 5, glm::vec4(1.0f, 0.85f, 0.45f, 1.0f));
+        for (const glm::vec2 at : {glm::vec2(90, 895), glm::vec2(910, 895)})
+            art.FillPolygon(Star(at, 34, 14, 5), glm::vec4(1.0f, 0.9f, 0.4f, 1.0f));
 
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("LaunchArt"));
+        return art.ToTexture("LaunchArt");
+    }));
     out.rays = &assets.sprites.emplace_back(&texture, raysCell, "LightRays");
     out.launchButton = &assets.sprites.emplace_back(&texture, launchCell, "LaunchButton");
     out.greenPill = &assets.sprites.emplace_back(&texture, greenCell, "GreenPill");
@@ -282,8 +287,23 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     Landscape(restart, {1.0f, 0.5f}, {0.5f, 0.5f}, {400, 160}, {-300, -290});
     finish.buttonRestart = &SpriteButton(scene, restart, own.bluePill, "Again", 60);
 
+    // Save clip: on the bottom row beside Share; where the clip went shows between the multiplier and the ways on.
+    Engine::RectTransform& clip = UiBox(scene, "ButtonClip", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {320, 130}, {340, 130});
+    Landscape(clip, {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 130}, {510, -440});
+    finish.buttonClip = &SpriteButton(scene, clip, art.menuButton, "Save clip", 42);
+    if (Engine::Transform* caption = clip.Find("Label"))
+        finish.clipView = caption->GetGameObject().GetComponent<Engine::Text>();
+    Engine::RectTransform& clipLine = UiBox(scene, "ClipLine", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {1000, 120}, {0, 482});
+    // Landscape: between the ribbon and the reward, clear of the buttons on the right.
+    Landscape(clipLine, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 110}, {-200, 223});
+    Engine::Text& clipText = Label(scene, "ClipPath", clipLine, "", 34, kCream);
+    clipText.wrap = true;
+    clipText.GetGameObject().SetActive(false);
+    finish.clipPathView = &clipText;
+
     finish.stagesManager = &stages;
     finish.stageStorageScreen = &storage;
+    storage.finishLaunchScreen = &finish;
     finish.stageLaunch = parts.stage;
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/Shapes.h"
 #include "content/StirProgress.h"
@@ -176,11 +177,13 @@ void DrawHand(Engine::Canvas2D& art, glm::vec2 o, bool pressed) {
 }
 
 HandArt DrawHandArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 256);
-    DrawHand(art, {128, 120}, false);
-    DrawHand(art, {384, 120}, true);
-    art.FillCircle({480, 220}, 17, glm::vec4(1.0f));
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("HandArt"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("HandArt", [&] {
+        Engine::Canvas2D art(512, 256);
+        DrawHand(art, {128, 120}, false);
+        DrawHand(art, {384, 120}, true);
+        art.FillCircle({480, 220}, 17, glm::vec4(1.0f));
+        return art.ToTexture("HandArt");
+    }));
     HandArt out;
     out.lifted = &assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 256, 256}, "HandLifted");
     out.pressed = &assets.sprites.emplace_back(&texture, Engine::Rect{256, 0, 256, 256}, "HandPressed");

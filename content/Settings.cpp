@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/PlayerNames.h"
 #include "content/UiKit.h"
@@ -102,27 +103,29 @@ void DrawShadowIcon(Engine::Canvas2D& c, glm::vec2 o, bool on) {
 }
 
 SettingsArt DrawSettingsArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 512);
-    const Engine::Rect faceCell{0, 0, 200, 200};
-    const glm::vec2 faceAt{100, 104};
-    for (int k = 3; k >= 1; --k)
-        art.FillCircle(faceAt + glm::vec2(0, -6), 88.0f + static_cast<float>(k) * 2.5f, glm::vec4(0, 0, 0, 0.12f));
-    art.FillCircle(faceAt, 88,
-                   Engine::Paint::Linear({0, 192}, {0, 16}, {0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}));
-    art.StrokeCircle(faceAt, 88, 4, glm::vec4(0.28f, 0.2f, 0.48f, 1.0f));
-
-    // Six icons of 120 pixels: on in the lower row, off above it.
-    void (*const icons[3])(Engine::Canvas2D&, glm::vec2, bool) = {DrawSpeaker, DrawNote, DrawShadowIcon};
     SettingsArt out;
+    const Engine::Rect faceCell{0, 0, 200, 200};
+    // Six icons of 120 pixels: on in the lower row, off above it.
     const Engine::Rect cells[6] = {{0, 210, 120, 120}, {130, 210, 120, 120}, {260, 210, 120, 120},
                                    {0, 340, 120, 120}, {130, 340, 120, 120}, {260, 340, 120, 120}};
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec2 onAt{cells[i].x + 60, cells[i].y + 60};
-        const glm::vec2 offAt{cells[i + 3].x + 60, cells[i + 3].y + 60};
-        icons[i](art, onAt, true);
-        icons[i](art, offAt, false);
-    }
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("SettingsArt"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("SettingsArt", [&] {
+        Engine::Canvas2D art(512, 512);
+        const glm::vec2 faceAt{100, 104};
+        for (int k = 3; k >= 1; --k)
+            art.FillCircle(faceAt + glm::vec2(0, -6), 88.0f + static_cast<float>(k) * 2.5f, glm::vec4(0, 0, 0, 0.12f));
+        art.FillCircle(faceAt, 88,
+                       Engine::Paint::Linear({0, 192}, {0, 16}, {0.64f, 0.50f, 0.93f, 1}, {0.40f, 0.28f, 0.68f, 1}));
+        art.StrokeCircle(faceAt, 88, 4, glm::vec4(0.28f, 0.2f, 0.48f, 1.0f));
+
+        void (*const icons[3])(Engine::Canvas2D&, glm::vec2, bool) = {DrawSpeaker, DrawNote, DrawShadowIcon};
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec2 onAt{cells[i].x + 60, cells[i].y + 60};
+            const glm::vec2 offAt{cells[i + 3].x + 60, cells[i + 3].y + 60};
+            icons[i](art, onAt, true);
+            icons[i](art, offAt, false);
+        }
+        return art.ToTexture("SettingsArt");
+    }));
     out.toggleFace = &assets.sprites.emplace_back(&texture, faceCell, "ToggleFace");
     out.soundOn = &assets.sprites.emplace_back(&texture, cells[0], "SoundOn");
     out.musicOn = &assets.sprites.emplace_back(&texture, cells[1], "MusicOn");

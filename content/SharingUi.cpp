@@ -15,6 +15,7 @@
 #include "framework/ui/UIViewData.h"
 #include "framework/ui/UtilitCloseWindow.h"
 #include "game/menus/FireworkSharing.h"
+#include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/FinishLaunchScreen.h"
 #include "game/stages/StageLaunch.h"
@@ -61,6 +62,21 @@ FireworkSharing& BuildSharing(Engine::Scene& scene, const UiArt& art, Tamber::UI
         SpriteButton(scene, enter, art.menuButton, "Enter a code", 40).onClick.Add([shared] {
             Tapped();
             if (shared) shared->EnterCode();
+        });
+    }
+
+    // In each shelf's pop-up: the code of the firework on that shelf, read when tapped (it may have been sold and
+    // refilled).
+    for (std::size_t i = 0; i < storage.storagePlaces.size(); ++i) {
+        const StoragePlace& place = storage.storagePlaces[i];
+        if (!place.shelfView || !place.shelfView->buttonShare) continue;
+        Engine::Ref<StageStorageScreen> shelves(storage);
+        const int index = static_cast<int>(i);
+        place.shelfView->buttonShare->onClick.Add([shared, shelves, index] {
+            Tapped();
+            if (!shared || !shelves || index < 0 || index >= static_cast<int>(shelves->storagePlaces.size())) return;
+            const StoragePlace& held = shelves->storagePlaces[static_cast<std::size_t>(index)];
+            if (!held.IsEmpty()) shared->Share(*held.saveData);
         });
     }
 

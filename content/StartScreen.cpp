@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/PlayerNames.h"
 #include "content/UiKit.h"
@@ -27,22 +28,24 @@ namespace {
 
 // The money-for-ad button: a green pill with a play sign in a white disc.
 const Engine::Sprite* DrawAdButton(ContentAssets& assets) {
-    Engine::Canvas2D art(380, 140);
-    const Engine::Rect body{8, 14, 364, 118};
-    for (int k = 3; k >= 1; --k) {
-        const float grow = static_cast<float>(k) * 2.5f;
-        art.FillRoundedRect({body.x - grow, body.y - 6 - grow, body.width + 2 * grow, body.height + 2 * grow},
-                            59 + grow, glm::vec4(0, 0, 0, 0.12f));
-    }
-    art.FillRoundedRect(
-        body, 59,
-        Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, {0.45f, 0.85f, 0.38f, 1.0f}, {0.16f, 0.55f, 0.22f, 1.0f}));
-    art.StrokeRoundedRect(body, 59, 4, glm::vec4(0.08f, 0.36f, 0.14f, 1.0f));
-    const glm::vec2 disc{70, 73};
-    art.FillCircle(disc, 40, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
-    const glm::vec2 play[] = {disc + glm::vec2(-12, -20), disc + glm::vec2(-12, 20), disc + glm::vec2(20, 0)};
-    art.FillPolygon(play, glm::vec4(0.16f, 0.55f, 0.22f, 1.0f));
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("AdButton"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("AdButton", [&] {
+        Engine::Canvas2D art(380, 140);
+        const Engine::Rect body{8, 14, 364, 118};
+        for (int k = 3; k >= 1; --k) {
+            const float grow = static_cast<float>(k) * 2.5f;
+            art.FillRoundedRect({body.x - grow, body.y - 6 - grow, body.width + 2 * grow, body.height + 2 * grow},
+                                59 + grow, glm::vec4(0, 0, 0, 0.12f));
+        }
+        art.FillRoundedRect(body, 59,
+                            Engine::Paint::Linear({0, body.YMax()}, {0, body.y}, {0.45f, 0.85f, 0.38f, 1.0f},
+                                                  {0.16f, 0.55f, 0.22f, 1.0f}));
+        art.StrokeRoundedRect(body, 59, 4, glm::vec4(0.08f, 0.36f, 0.14f, 1.0f));
+        const glm::vec2 disc{70, 73};
+        art.FillCircle(disc, 40, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+        const glm::vec2 play[] = {disc + glm::vec2(-12, -20), disc + glm::vec2(-12, 20), disc + glm::vec2(20, 0)};
+        art.FillPolygon(play, glm::vec4(0.16f, 0.55f, 0.22f, 1.0f));
+        return art.ToTexture("AdButton");
+    }));
     return &assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, 380, 140}, "AdButton");
 }
 

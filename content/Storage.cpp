@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/Areas.h"
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/PlayerNames.h"
 #include "content/ShelfBadges.h"
@@ -88,6 +89,7 @@ struct StorageArt {
     const Engine::Sprite* slot = nullptr;
     const Engine::Sprite* launch = nullptr;
     const Engine::Sprite* sell = nullptr;
+    const Engine::Sprite* share = nullptr;
     const Engine::Sprite* panel = nullptr;
 };
 
@@ -102,23 +104,28 @@ void DrawPill(Engine::Canvas2D& art, const Engine::Rect& body, const glm::vec4& 
 }
 
 StorageArt DrawStorageArt(ContentAssets& assets) {
-    Engine::Canvas2D art(512, 512);
-    // A soft frame that marks each shelf place as something to tap.
     const Engine::Rect slotCell{0, 0, 240, 260};
-    art.FillRoundedRect({8, 8, 224, 244}, 30, glm::vec4(1.0f, 0.85f, 0.5f, 0.06f));
-    art.StrokeRoundedRect({8, 8, 224, 244}, 30, 5, glm::vec4(1.0f, 0.85f, 0.5f, 0.35f));
     const Engine::Rect launchCell{256, 0, 220, 100};
-    DrawPill(art, {262, 10, 208, 82}, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
     const Engine::Rect sellCell{256, 110, 220, 100};
-    DrawPill(art, {262, 120, 208, 82}, {0.40f, 0.85f, 0.45f, 1}, {0.12f, 0.55f, 0.25f, 1});
+    const Engine::Rect shareCell{256, 220, 220, 100};
     const Engine::Rect panelCell{0, 270, 240, 240};
-    art.FillRoundedRect({6, 276, 228, 228}, 28, glm::vec4(0.06f, 0.06f, 0.18f, 0.85f));
-    art.StrokeRoundedRect({6, 276, 228, 228}, 28, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.8f));
-    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("StorageArt"));
+    const Engine::Texture& texture = assets.textures.emplace_back(PackedArt("StorageArt", [&] {
+        Engine::Canvas2D art(512, 512);
+        // A soft frame that marks each shelf place as something to tap.
+        art.FillRoundedRect({8, 8, 224, 244}, 30, glm::vec4(1.0f, 0.85f, 0.5f, 0.06f));
+        art.StrokeRoundedRect({8, 8, 224, 244}, 30, 5, glm::vec4(1.0f, 0.85f, 0.5f, 0.35f));
+        DrawPill(art, {262, 10, 208, 82}, {1.0f, 0.62f, 0.26f, 1}, {0.86f, 0.34f, 0.12f, 1});
+        DrawPill(art, {262, 120, 208, 82}, {0.40f, 0.85f, 0.45f, 1}, {0.12f, 0.55f, 0.25f, 1});
+        DrawPill(art, {262, 230, 208, 82}, {0.42f, 0.66f, 1.0f, 1}, {0.16f, 0.32f, 0.78f, 1});
+        art.FillRoundedRect({6, 276, 228, 228}, 28, glm::vec4(0.06f, 0.06f, 0.18f, 0.85f));
+        art.StrokeRoundedRect({6, 276, 228, 228}, 28, 4, glm::vec4(1.0f, 0.80f, 0.40f, 0.8f));
+        return art.ToTexture("StorageArt");
+    }));
     StorageArt out;
     out.slot = &assets.sprites.emplace_back(&texture, slotCell, "ShelfSlot");
     out.launch = &assets.sprites.emplace_back(&texture, launchCell, "ShelfLaunch");
     out.sell = &assets.sprites.emplace_back(&texture, sellCell, "ShelfSell");
+    out.share = &assets.sprites.emplace_back(&texture, shareCell, "ShelfShare");
     out.panel = &assets.sprites.emplace_back(&texture, panelCell, "ShelfPanel");
     return out;
 }
@@ -139,14 +146,17 @@ ShelfView& BuildShelfView(Engine::Scene& scene, Engine::Transform& parent, Engin
 
     // The context buttons in a row beside the shelf (ScreenAnchor places it), thumb-sized.
     Engine::RectTransform& buttons =
-        UiBox(scene, "ContextButtons", rect, {0.5f, 0.0f}, {0.5f, 1.0f}, {656, 160}, {0, -8});
+        UiBox(scene, "ContextButtons", rect, {0.5f, 0.0f}, {0.5f, 1.0f}, {824, 160}, {0, -8});
     buttons.GetGameObject().AddComponent<Engine::Image>().sprite = own.panel;
     Engine::RectTransform& launch =
-        UiBox(scene, PlayerNames::kButtonLaunch, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {236, 128}, {16, 0});
-    view.buttonLaunch = &SpriteButton(scene, launch, own.launch, "Launch", 44);
+        UiBox(scene, PlayerNames::kButtonLaunch, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {16, 0});
+    view.buttonLaunch = &SpriteButton(scene, launch, own.launch, "Launch", 42);
+    Engine::RectTransform& share =
+        UiBox(scene, "ButtonShare", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {238, 0});
+    view.buttonShare = &SpriteButton(scene, share, own.share, "Share", 42);
     Engine::RectTransform& sell =
-        UiBox(scene, PlayerNames::kButtonSell, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {236, 128}, {264, 0});
-    view.buttonSell = &SpriteButton(scene, sell, own.sell, "Sell 100", 44);
+        UiBox(scene, PlayerNames::kButtonSell, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {460, 0});
+    view.buttonSell = &SpriteButton(scene, sell, own.sell, "Sell 100", 42);
     Engine::RectTransform& close =
         UiBox(scene, PlayerNames::kButtonClose, buttons, {1.0f, 0.5f}, {1.0f, 0.5f}, {128, 128}, {-16, 0});
     view.buttonClose = &SpriteButton(scene, close, art.closeButton, "", 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Canvas2D.h"
@@ -104,9 +105,17 @@ void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
 
 // Drawing the menu art costs more than the rest of the scene build and gives the same pixels every
 // time, so each sheet is drawn once per process and every scene gets its own copy.
+// The copy lets go of its pixels once the renderer has them, and takes them from the sheet again if asked.
 const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& drawn) {
-    return assets.textures.emplace_back(
+    if (drawn.HasMipLevels()) {
+        Engine::Texture& copy = assets.textures.emplace_back(drawn.Name(), drawn.Width(), drawn.Height());
+        copy.SetMipLevels(drawn.MipLevels());
+        return copy;
+    }
+    Engine::Texture& copy = assets.textures.emplace_back(
         Engine::Texture::FromPixels(drawn.Name(), drawn.Width(), drawn.Height(), drawn.Pixels()));
+    copy.SetPixelSource([&drawn] { return drawn.Pixels(); });
+    return copy;
 }
 
 // Where each piece sits on the two menu sheets.
@@ -120,8 +129,8 @@ constexpr Engine::Rect kCoinCell{920, 320, 104, 104};
 constexpr Engine::Rect kPillCell{320, 200, 340, 130};
 constexpr Engine::Rect kHandCells[2] = {{668, 200, 120, 175}, {792, 200, 120, 175}};
 
-const Engine::Texture& MenuSheet() {
-    static const Engine::Texture drawn = [] {
+Engine::Texture PaintMenuSheet() {
+    {
         Engine::Canvas2D art(1024, 1024);
         struct Face {
             glm::vec4 top, bottom;
@@ -149,12 +158,16 @@ const Engine::Texture& MenuSheet() {
         const Engine::Rect whiteCell{800, 0, 16, 16};
         art.FillRect(whiteCell, glm::vec4(1.0f));
         return art.ToTexture("MenuArt");
-    }();
+    }
+}
+
+const Engine::Texture& MenuSheet() {
+    static const Engine::Texture drawn = PackedArt("MenuArt", PaintMenuSheet);
     return drawn;
 }
 
-const Engine::Texture& HeaderSheet() {
-    static const Engine::Texture drawn = [] {
+Engine::Texture PaintHeaderSheet() {
+    {
         Engine::Canvas2D art(1024, 1024);
         DrawPanel(art, {8, 8, 1008, 164}, 48, 0.9f);
         const Engine::Rect menuBody{kMenuCell.x + 10, kMenuCell.y + 16, kMenuCell.width - 20, kMenuCell.height - 24};
@@ -188,7 +201,11 @@ const Engine::Texture& HeaderSheet() {
         DrawHand(art, kHandCells[0], false);
         DrawHand(art, kHandCells[1], true);
         return art.ToTexture("MenuArt2");
-    }();
+    }
+}
+
+const Engine::Texture& HeaderSheet() {
+    static const Engine::Texture drawn = PackedArt("MenuArt2", PaintHeaderSheet);
     return drawn;
 }
 
@@ -197,6 +214,13 @@ const Engine::Texture& HeaderSheet() {
 void DrawMenuSheets() {
     MenuSheet();
     HeaderSheet();
+}
+
+std::vector<Engine::Texture> PaintMenuSheets() {
+    std::vector<Engine::Texture> sheets;
+    sheets.push_back(PaintMenuSheet());
+    sheets.push_back(PaintHeaderSheet());
+    return sheets;
 }
 
 UiArt DrawUiArt(ContentAssets& assets) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/render/Texture.h"
 
 namespace Engine {
 class Button;
@@ -46,6 +49,8 @@ UiArt DrawUiArt(ContentAssets& assets);
 // Draws the process's menu sheets, which DrawUiArt otherwise draws on first use.
 // They touch nothing else, so a front end may draw them early on a thread of its own.
 void DrawMenuSheets();
+// Paints both menu sheets afresh, whatever the process holds: for checking art made ahead of time.
+std::vector<Engine::Texture> PaintMenuSheets();
 
 // Palette of the menus.
 inline constexpr glm::vec4 kCream{1.0f, 0.91f, 0.70f, 1.0f};

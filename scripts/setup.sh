@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build pkg-config g++-12 clang-14
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libglm-dev libstb-dev fonts-dejavu-core
+    # Clips: the animated WebP coder (and its decoder, for the tests).
+    libwebp-dev
     # The window and GL headers; Mesa's drivers draw without a GPU or a
     # display too (SDL's offscreen driver through EGL), which the tests use.
     libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0

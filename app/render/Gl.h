@@ -95,9 +95,18 @@ namespace App::Gl {
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                 \
     X(PFNGLDELETESYNCPROC, DeleteSync)
 
+#ifndef GL_COMPLETION_STATUS_KHR
+#define GL_COMPLETION_STATUS_KHR 0x91B1
+#endif
+
 #define FW_GL_DECLARE(type, name) extern type name;
 FW_GL_FUNCTIONS(FW_GL_DECLARE)
 #undef FW_GL_DECLARE
+
+// Set by Load: the driver compiles and links shaders on threads of its own
+// (KHR_parallel_shader_compile, or the ARB extension of the same name), and
+// GL_COMPLETION_STATUS_KHR tells, without waiting, whether a program is done.
+extern bool parallelCompile;
 
 // Returns the address of a GL function by its full name ("glClear"), or nullptr.
 using ProcLoader = void* (*)(const char* name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/render/Font.h"
 
@@ -23,16 +25,17 @@ GlyphAtlas::~GlyphAtlas() = default;
 
 void GlyphAtlas::Reset(int newSize) {
     size = newSize;
-    pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 0);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 0);
     for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
     for (int y = 0; y < kWhite; ++y)
         for (int x = 0; x < kWhite; ++x) pixels[(static_cast<std::size_t>(y * size + x)) * 4u + 3u] = 255;
+    // The texture's pixels are the atlas: glyphs are drawn straight into them, with no copy beside.
+    texture.SetPixels(size, size, std::move(pixels));
     glyphs.clear();
     cursorX = kWhite + kPadding;
     cursorY = 0;
     shelfHeight = kWhite;
     full = false;
-    dirty = true;
     fontGeneration = Engine::Font::Generation();
 }
 
@@ -87,6 +90,7 @@ const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int 
             return nullptr;
         }
         // Bitmap rows run top down; the atlas keeps its bottom row first, like every texture.
+        const std::span<std::uint8_t> pixels = texture.EditPixels();
         for (int row = 0; row < glyph.height; ++row) {
             const int y = ay + glyph.height - 1 - row;
             for (int col = 0; col < glyph.width; ++col)
@@ -98,15 +102,8 @@ const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int 
         const float s = static_cast<float>(size);
         glyph.uv = {static_cast<float>(ax) / s, static_cast<float>(ay) / s, static_cast<float>(glyph.width) / s,
                     static_cast<float>(glyph.height) / s};
-        dirty = true;
     }
     return &glyphs.emplace(key, glyph).first->second;
-}
-
-void GlyphAtlas::Flush() {
-    if (!dirty) return;
-    texture.SetPixels(size, size, pixels);
-    dirty = false;
 }
 
 }  // namespace App

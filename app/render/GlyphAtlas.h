@@ -26,8 +26,9 @@ struct Glyph {
 // Glyphs of the engine's fonts rasterised on demand into one texture, white
 // with the glyph's coverage as alpha, so text and flat colour draw with the
 // same texture and shader as images (a white block serves untextured quads).
-// The texture is an ordinary engine texture with CPU pixels: the renderer's
-// texture cache uploads it again whenever glyphs were added.
+// The texture is an ordinary engine texture whose CPU pixels are the atlas
+// itself: glyphs are drawn into them, and the renderer's texture cache uploads
+// it again whenever glyphs were added.
 class GlyphAtlas {
 public:
     // Raster sizes above this are drawn from this size, scaled.
@@ -46,8 +47,6 @@ public:
     // first use; nullptr when the font cannot be read or the atlas is full
     // (that glyph comes back next frame).
     const Glyph* Get(Engine::EnFontStyle style, char32_t codepoint, int pixelSize);
-    // After a frame's text: hands the new glyphs to the texture.
-    void Flush();
 
     const Engine::Texture& GetTexture() const { return texture; }
     // A texture coordinate inside the white block.
@@ -59,13 +58,11 @@ private:
     bool Place(int w, int h, int& x, int& y);
 
     int size;
-    std::vector<std::uint8_t> pixels;
     Engine::Texture texture;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     unsigned fontGeneration = 0;
     int cursorX = 0, cursorY = 0, shelfHeight = 0;
     bool full = false;
-    bool dirty = true;
 };
 
 }  // namespace App

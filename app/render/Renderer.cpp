@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -28,12 +30,18 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 namespace App {
 
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+// What the frames after the first upload ahead of use: a 512 x 512 picture, or one larger one.
+constexpr std::size_t kUploadAheadBudget = 1u << 20;
+// How often the scene is looked through for textures to upload ahead, once none is left waiting.
+constexpr std::uint64_t kUploadAheadEvery = 60;
 
 struct DrawItem {
     const Engine::MeshRenderer* renderer;
@@ -95,6 +103,12 @@ struct Renderer::Resources {
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
+    bool programsPending = false;  // begun by Start, not finished
+    bool programsFailed = false;
+    std::uint64_t framesDrawn = 0;
+    bool texturesWaiting = false;  // the last look through the scene left some not uploaded
+    std::vector<const Engine::Texture*> wanted;
+    bool timePasses = false;
 
     ~Resources() {
         for (GLsync fence : frameFences)
@@ -116,6 +130,12 @@ struct Renderer::Resources {
 };
 
 std::unique_ptr<Renderer> Renderer::Create(Gl::ProcLoader loader, std::string* error) {
+    std::unique_ptr<Renderer> renderer = Start(loader, error);
+    if (renderer && !renderer->FinishStart(error)) return nullptr;
+    return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::Start(Gl::ProcLoader loader, std::string* error) {
     std::string missing;
     if (!Gl::Load(loader, &missing)) {
         if (error) *error = "the OpenGL driver lacks " + missing;
@@ -129,22 +149,16 @@ std::unique_ptr<Renderer> Renderer::Create(Gl::ProcLoader loader, std::string* e
 Renderer::Renderer() : gpu(std::make_unique<Resources>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
-    if (!r.lit.Build("lit", Shaders::kLitVertex, Shaders::kLitFragment, error) ||
-        !r.shadow.Build("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment, error) ||
-        !r.sky.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
-        !r.ui.Build("ui", Shaders::kUiVertex, Shaders::kUiFragment, error) ||
-        !r.particles.Build("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, error) ||
-        !r.compose.Build("compose", Shaders::kComposeVertex, Shaders::kComposeFragment, error))
-        return false;
-    r.lit.Use();
-    r.lit.Set("u_mainTex", 0);
-    r.lit.Set("u_shadowMap", 1);
-    r.ui.Use();
-    r.ui.Set("u_texture", 0);
-    r.compose.Use();
-    r.compose.Set("u_texture", 0);
+    // Every program is handed over first; the driver compiles them while the rest is set up.
+    r.lit.Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment);
+    r.shadow.Begin("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment);
+    r.sky.Begin("sky", Shaders::kSkyVertex, Shaders::kSkyFragment);
+    r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
+    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment);
+    r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
+    r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
@@ -204,12 +218,81 @@ bool Renderer::Init(std::string* error) {
     return true;
 }
 
+bool Renderer::FinishStart(std::string* error) {
+    Resources& r = *gpu;
+    if (!r.programsPending) return !r.programsFailed;
+    r.programsPending = false;
+    for (ShaderProgram* program : {&r.lit, &r.shadow, &r.sky, &r.ui, &r.particles, &r.compose})
+        if (!program->Finish(error)) {
+            r.programsFailed = true;
+            return false;
+        }
+    r.lit.Use();
+    r.lit.Set("u_mainTex", 0);
+    r.lit.Set("u_shadowMap", 1);
+    r.ui.Use();
+    r.ui.Set("u_texture", 0);
+    r.compose.Use();
+    r.compose.Set("u_texture", 0);
+    WarmUp();
+    return true;
+}
+
+void Renderer::WarmUp() {
+    Resources& r = *gpu;
+    GLint target = 0;
+    Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // One corner pixel, which the first frame clears and draws over; uniforms left at zero put every
+    // vertex in one place, so nothing is drawn, yet the driver readies the program for these states.
+    Gl::Enable(GL_SCISSOR_TEST);
+    Gl::Scissor(0, 0, 1, 1);
+    Gl::Viewport(0, 0, 1, 1);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::ActiveTexture(GL_TEXTURE1);
+    Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, r.textures.White());
+    const auto draw = [](const ShaderProgram& program) {
+        program.Use();
+        Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    if (r.shadowsUsable) {
+        Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+        Gl::Enable(GL_DEPTH_TEST);
+        Gl::DepthFunc(GL_LESS);
+        Gl::Enable(GL_POLYGON_OFFSET_FILL);
+        draw(r.shadow);
+        Gl::Disable(GL_POLYGON_OFFSET_FILL);
+        Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::Enable(GL_CULL_FACE);
+    Gl::Disable(GL_BLEND);
+    draw(r.lit);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::DepthMask(GL_FALSE);
+    draw(r.sky);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(r.lit);
+    draw(r.particles);
+    Gl::DepthMask(GL_TRUE);
+    Gl::Disable(GL_DEPTH_TEST);
+    draw(r.ui);
+    Gl::Disable(GL_BLEND);
+    draw(r.compose);
+    Gl::BindVertexArray(0);
+    Gl::Disable(GL_SCISSOR_TEST);
+}
+
 std::string Renderer::Description() const {
     const auto text = [](GLenum name) {
         const GLubyte* value = Gl::GetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
     };
-    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION) +
+           (Gl::parallelCompile ? ", parallel shader compiling" : "");
 }
 
 // What the passes of one frame share.
@@ -228,9 +311,18 @@ struct Renderer::Frame {
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
 
+void Renderer::SetPassTiming(bool on) { gpu->timePasses = on; }
+
 void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Resources& r = *gpu;
     stats = {};
+    if (r.programsPending) {
+        std::string error;
+        if (!FinishStart(&error)) Engine::Log::Error("Renderer: " + error + "; drawing nothing");
+        stats.programsBuiltInFrame = r.programsFailed ? 0 : 6;
+    }
+    if (r.programsFailed) return;
+    const std::size_t uploadsBefore = r.textures.FirstUploads();
     // At most two frames in flight: a driver that queues work without limit (software GL without
     // vsync queues every frame) would otherwise run ahead and hold each queued frame's memory.
     if (GLsync oldest = r.frameFences[0]) {
@@ -272,18 +364,41 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl::DepthMask(GL_TRUE);
 
+    // With pass timing on, each pass is waited for, so that its GL work is inside its own figure.
+    auto mark = std::chrono::steady_clock::now();
+    const auto timed = [&](float& into) {
+        if (!r.timePasses) return;
+        Gl::Finish();
+        const auto now = std::chrono::steady_clock::now();
+        into = std::chrono::duration<float, std::milli>(now - mark).count();
+        mark = now;
+    };
+    if (r.timePasses) Gl::Finish();
+    mark = std::chrono::steady_clock::now();
     GatherItems(frame);
+    timed(stats.passMs.gather);
     ShadowPass(frame);
+    timed(stats.passMs.shadow);
     BackgroundPass(frame);
+    timed(stats.passMs.background);
     if (frame.camera) {
         MeshPass(frame, false);
+        timed(stats.passMs.opaque);
         SkyPass(frame);
+        timed(stats.passMs.sky);
         MeshPass(frame, true);
+        timed(stats.passMs.transparent);
         ParticlePass(frame);
+        timed(stats.passMs.particles);
         ComposePass(frame);
+        timed(stats.passMs.compose);
     }
     UiPass(frame);
+    timed(stats.passMs.ui);
+    stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
+    UploadAheadPass(frame);
     Gl::BindVertexArray(0);
+    ++r.framesDrawn;
     r.textures.EndFrame();
     r.meshes.EndFrame();
 #ifndef __EMSCRIPTEN__
@@ -576,7 +691,6 @@ void Renderer::UiPass(Frame& frame) {
     Gl::Viewport(0, 0, frame.width, frame.height);
     r.atlas.BeginFrame();
     r.uiBuilder.Build(frame.scene);
-    r.atlas.Flush();
     const auto& vertices = r.uiBuilder.Vertices();
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();
@@ -613,6 +727,36 @@ void Renderer::UiPass(Frame& frame) {
     }
     Gl::Disable(GL_SCISSOR_TEST);
     Gl::Disable(GL_BLEND);
+}
+
+// After the first frame, which uploads only what it draws: the scene's other textures, a few a
+// frame, so that a screen shown later does not stall its first frame on them.
+void Renderer::UploadAheadPass(Frame& frame) {
+    Resources& r = *gpu;
+    if (r.framesDrawn == 0) return;
+    if (!r.texturesWaiting && r.framesDrawn % kUploadAheadEvery != 1) return;
+    r.wanted.clear();
+    for (const Engine::Transform* root : frame.scene.Roots()) {
+        const Engine::GameObject& object = root->GetGameObject();
+        for (const Engine::MeshRenderer* renderer : object.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+            if (!renderer->mesh) continue;
+            for (std::size_t i = 0; i < renderer->mesh->SubMeshes().size(); ++i)
+                if (const Engine::Material* material = renderer->MaterialFor(i))
+                    if (const Engine::Texture* texture = material->MainTexture()) r.wanted.push_back(texture);
+        }
+        for (const Engine::Image* image : object.GetComponentsInChildren<Engine::Image>(true))
+            if (image->sprite && image->sprite->GetTexture()) r.wanted.push_back(image->sprite->GetTexture());
+    }
+    // Each texture once, in the order first met: the scene's own order, near enough to the order screens show.
+    std::unordered_set<const Engine::Texture*> seen;
+    r.wanted.erase(std::remove_if(r.wanted.begin(), r.wanted.end(),
+                                  [&](const Engine::Texture* t) { return !seen.insert(t).second; }),
+                   r.wanted.end());
+    const TextureCache::Ahead ahead = r.textures.UploadAhead(r.wanted, kUploadAheadBudget);
+    r.texturesWaiting = ahead.waiting > 0;
+    stats.texturesPrefetched = ahead.uploaded;
+    stats.prefetchedBytes = ahead.bytes;
+    stats.texturesWaiting = ahead.waiting;
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

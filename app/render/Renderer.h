@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ class ShaderProgram;
 class TextureCache;
 class UiMeshBuilder;
 
+// Milliseconds of each pass of the last frame, GL work included; zero unless timed (see SetPassTiming).
+struct PassTimes {
+    float gather = 0, shadow = 0, background = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, compose = 0,
+          ui = 0;
+};
+
 // What the last frame took.
 struct RenderStats {
     int drawCalls = 0;
@@ -27,9 +34,15 @@ struct RenderStats {
     int uiBatches = 0;
     int particleSprites = 0;  // particles drawn, all in one draw call with the trails
     int particleTrails = 0;
-    bool shadows = false;         // the shadow map was used
-    bool shadowMapDrawn = false;  // and drawn anew this frame: a caster, the light or the view moved
-    float renderScale = 1.0f;     // of the framebuffer's width and height, for the 3D view
+    bool shadows = false;          // the shadow map was used
+    bool shadowMapDrawn = false;   // and drawn anew this frame: a caster, the light or the view moved
+    float renderScale = 1.0f;      // of the framebuffer's width and height, for the 3D view
+    int programsBuiltInFrame = 0;  // shader programs compiled inside this frame: 0 once started
+    int texturesUploaded = 0;      // first uploads, for something drawn this frame, before its draw
+    int texturesPrefetched = 0;    // ahead of use, within the frame's upload budget
+    std::size_t prefetchedBytes = 0;
+    int texturesWaiting = 0;  // seen in the scene and not uploaded yet
+    PassTimes passMs;
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
@@ -44,6 +57,12 @@ public:
     // Fetches the entry points and builds the shaders; nullptr, with the reason
     // in error, when the context lacks something.
     static std::unique_ptr<Renderer> Create(Gl::ProcLoader loader, std::string* error);
+    // As Create, but returns while the shader programs are still being compiled (on the driver's own
+    // threads where it has them), so that other start-up work goes on meanwhile. FinishStart waits for
+    // them and runs each once; the first Render calls it if nobody did.
+    static std::unique_ptr<Renderer> Start(Gl::ProcLoader loader, std::string* error);
+    // False, with the driver's log in error, when a program failed; Render then draws nothing.
+    bool FinishStart(std::string* error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -57,6 +76,9 @@ public:
     // One finished frame's wall time and the display's budget, in seconds: what
     // the AUTO render scale follows. Frames not reported leave the scale alone.
     void AddFrameTime(double seconds, double budget);
+    // For benchmarks: waits for the GL after each pass to time it (see RenderStats::passMs). Off by default:
+    // the waits cost what the GL could otherwise overlap.
+    void SetPassTiming(bool on);
     // What the framebuffer bound now holds: RGBA8, bottom row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
@@ -69,6 +91,9 @@ private:
     struct Frame;
     Renderer();
     bool Init(std::string* error);
+    // Draws a pixel with each program in the states the frame uses, into the framebuffer bound now,
+    // so that drivers which compile per state (Mesa does) do it now rather than inside the first frame.
+    void WarmUp();
 
     // The passes of one frame, in this order; each sets the GL state it needs.
     void GatherItems(Frame& frame);
@@ -79,6 +104,7 @@ private:
     void ParticlePass(Frame& frame);
     void ComposePass(Frame& frame);
     void UiPass(Frame& frame);
+    void UploadAheadPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
     bool SceneTarget(int width, int height);
 

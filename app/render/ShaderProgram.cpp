@@ -8,54 +8,83 @@ namespace App {
 
 namespace {
 
-GLuint Compile(GLenum kind, std::string_view versionLine, std::string_view source, std::string* log) {
+GLuint Compile(GLenum kind, std::string_view versionLine, std::string_view source) {
     const GLuint shader = Gl::CreateShader(kind);
     const char* parts[] = {versionLine.data(), source.data()};
     const GLint lengths[] = {static_cast<GLint>(versionLine.size()), static_cast<GLint>(source.size())};
     Gl::ShaderSource(shader, 2, parts, lengths);
     Gl::CompileShader(shader);
+    return shader;
+}
+
+// The compile log of a shader that failed, or empty when it compiled.
+std::string CompileFailure(GLuint shader, GLenum kind) {
     GLint ok = GL_FALSE;
     Gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
+    if (ok == GL_TRUE) return {};
     GLint length = 0;
     Gl::GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
     Gl::GetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    *log = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + text.data();
-    Gl::DeleteShader(shader);
-    return 0;
+    return std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + text.data();
 }
 
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
+    if (pending) Finish(nullptr);
     if (program) Gl::DeleteProgram(program);
 }
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                           std::string* error, std::string_view versionLine) {
-    std::string log;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, versionLine, vertexSource, &log);
-    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, versionLine, fragmentSource, &log) : 0;
-    if (!vertex || !fragment) {
-        if (vertex) Gl::DeleteShader(vertex);
-        if (error) *error = std::string(name) + ": " + log;
+    Begin(name, vertexSource, fragmentSource, versionLine);
+    return Finish(error);
+}
+
+void ShaderProgram::Begin(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+                          std::string_view versionLine) {
+    if (pending) Finish(nullptr);
+    pendingName = name;
+    pendingVertex = Compile(GL_VERTEX_SHADER, versionLine, vertexSource);
+    pendingFragment = Compile(GL_FRAGMENT_SHADER, versionLine, fragmentSource);
+    // Linked straight away: a failed compile only fails the link, and the logs are read in Finish.
+    pending = Gl::CreateProgram();
+    Gl::AttachShader(pending, pendingVertex);
+    Gl::AttachShader(pending, pendingFragment);
+    Gl::LinkProgram(pending);
+}
+
+bool ShaderProgram::Done() const {
+    if (!pending || !Gl::parallelCompile) return true;
+    GLint done = GL_FALSE;
+    Gl::GetProgramiv(pending, GL_COMPLETION_STATUS_KHR, &done);
+    return done == GL_TRUE;
+}
+
+bool ShaderProgram::Finish(std::string* error) {
+    if (!pending) {
+        if (error) *error = "shader program: nothing was begun";
         return false;
     }
-    const GLuint linked = Gl::CreateProgram();
-    Gl::AttachShader(linked, vertex);
-    Gl::AttachShader(linked, fragment);
-    Gl::LinkProgram(linked);
-    Gl::DeleteShader(vertex);
-    Gl::DeleteShader(fragment);
+    const GLuint linked = pending;
+    pending = 0;
+    std::string log = CompileFailure(pendingVertex, GL_VERTEX_SHADER);
+    if (log.empty()) log = CompileFailure(pendingFragment, GL_FRAGMENT_SHADER);
+    Gl::DeleteShader(pendingVertex);
+    Gl::DeleteShader(pendingFragment);
+    pendingVertex = pendingFragment = 0;
     GLint ok = GL_FALSE;
-    Gl::GetProgramiv(linked, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
+    if (log.empty()) Gl::GetProgramiv(linked, GL_LINK_STATUS, &ok);
+    if (log.empty() && ok != GL_TRUE) {
         GLint length = 0;
         Gl::GetProgramiv(linked, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
         Gl::GetProgramInfoLog(linked, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        if (error) *error = std::string(name) + ": link: " + text.data();
+        log = std::string("link: ") + text.data();
+    }
+    if (!log.empty()) {
+        if (error) *error = pendingName + ": " + log;
         Gl::DeleteProgram(linked);
         return false;
     }

@@ -35,6 +35,14 @@ public:
     // Compiles and links; false with the driver's log in error (prefixed by name) on failure.
     bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                std::string* error, std::string_view versionLine = TARGET_VERSION);
+    // Build in two halves, so that a driver that compiles on its own threads (KHR_parallel_shader_compile)
+    // works while the caller does something else: Begin hands the sources over and asks nothing back;
+    // Finish waits for the result and reports it as Build does. Finish without Begin is false.
+    void Begin(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+               std::string_view versionLine = TARGET_VERSION);
+    bool Finish(std::string* error);
+    // Whether Finish would return without waiting: always true without the extension (see Gl::parallelCompile).
+    bool Done() const;
     void Use() const { Gl::UseProgram(program); }
     GLuint Handle() const { return program; }
 
@@ -51,6 +59,9 @@ private:
     GLint Location(const char* uniform);
 
     GLuint program = 0;
+    // Between Begin and Finish: the program being linked and its shaders.
+    GLuint pending = 0, pendingVertex = 0, pendingFragment = 0;
+    std::string pendingName;
     std::unordered_map<std::string, GLint> locations;
 };
 

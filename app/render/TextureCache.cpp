@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 
 #include "engine/core/ForeignCodeBegin.h"
@@ -17,14 +18,6 @@ namespace App {
 
 namespace {
 
-// Premultiplied pixels filter and mip without dark fringes around transparent edges.
-void Premultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        for (std::size_t c = i; c < i + 3; ++c) rgba[c] = static_cast<std::uint8_t>((rgba[c] * a + 127u) / 255u);
-    }
-}
-
 void Define(GLuint handle, int width, int height, const std::uint8_t* pixels, bool mipmaps) {
     Gl::BindTexture(GL_TEXTURE_2D, handle);
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -34,6 +27,22 @@ void Define(GLuint handle, int width, int height, const std::uint8_t* pixels, bo
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps) Gl::GenerateMipmap(GL_TEXTURE_2D);
+}
+
+// Levels made ahead of time go up as they are; GL is told where the chain ends,
+// so that a chain cut short still samples as complete.
+void DefineLevels(GLuint handle, const std::vector<Engine::MipLevel>& levels, bool mipmaps) {
+    Gl::BindTexture(GL_TEXTURE_2D, handle);
+    Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::size_t count = mipmaps ? levels.size() : 1;
+    for (std::size_t i = 0; i < count; ++i)
+        Gl::TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(count - 1));
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
 }  // namespace
@@ -56,18 +65,27 @@ GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
     if (entry.handle == 0 || entry.id != texture->Id() || entry.version != texture->Version()) {
         // A file that failed once is not read again every frame.
         const bool retry = !(entry.failed && entry.id == texture->Id() && entry.version == texture->Version());
+        const bool first = entry.handle == 0 || entry.id != texture->Id();
         entry.id = texture->Id();
         entry.version = texture->Version();
         if (retry) entry.failed = !Upload(*texture, mipmaps, entry);
+        if (retry && !entry.failed && first) ++firstUploads;
     }
     return entry.failed ? white : entry.handle;
 }
 
 bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& entry) {
+    if (texture.HasMipLevels()) {
+        if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
+        DefineLevels(entry.handle, texture.MipLevels(), mipmaps);
+        ++uploads;
+        return true;
+    }
     std::vector<std::uint8_t> pixels;
     int width = texture.Width(), height = texture.Height();
     if (texture.HasPixels()) {
         pixels = texture.Pixels();
+        if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return false;
     } else if (!texture.Source().empty()) {
         int channels = 0;
         stbi_set_flip_vertically_on_load(1);  // textures keep their bottom row first
@@ -83,11 +101,37 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
         // Nothing to show yet: a texture the game fills in later draws white until then.
         return false;
     }
-    Premultiply(pixels);
+    // Premultiplied pixels filter and mip without dark fringes around transparent edges.
+    Engine::PremultiplyAlpha(pixels);
     if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
     Define(entry.handle, width, height, pixels.data(), mipmaps);
     ++uploads;
+    // The GL has its own copy now; one that can be made again is not kept twice.
+    texture.ReleasePixels();
     return true;
+}
+
+TextureCache::Ahead TextureCache::UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget) {
+    Ahead ahead;
+    for (const Engine::Texture* texture : wanted) {
+        if (!texture) continue;
+        const auto found = entries.find(texture);
+        if (found != entries.end() && found->second.id == texture->Id()) {
+            // Drawn or tried before: Get keeps it up to date from here on.
+            found->second.lastUsed = frame;
+            continue;
+        }
+        const std::size_t bytes =
+            static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4u;
+        if (ahead.uploaded > 0 && ahead.bytes + bytes > byteBudget) {
+            ++ahead.waiting;
+            continue;
+        }
+        Get(texture);
+        ++ahead.uploaded;
+        ahead.bytes += bytes;
+    }
+    return ahead;
 }
 
 void TextureCache::EndFrame(std::uint64_t framesToKeep) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -15,7 +17,8 @@ namespace App {
 // GL textures for the engine's textures, uploaded on first use and again when
 // a texture's content changes (its version) or another texture takes its
 // address (its id). Pixels kept in the Texture are used; otherwise its Source
-// file is read. Textures not drawn for a while are freed.
+// file is read. Once uploaded, pixels that a texture can make again are let go
+// on the CPU (see Texture::SetPixelSource). Textures not drawn for a while are freed.
 class TextureCache {
 public:
     TextureCache();
@@ -28,9 +31,22 @@ public:
     GLuint Get(const Engine::Texture* texture, bool mipmaps = true);
     GLuint White() const { return white; }
 
+    // What UploadAhead did.
+    struct Ahead {
+        int uploaded = 0;
+        std::size_t bytes = 0;  // of level 0
+        int waiting = 0;        // of wanted, still not uploaded
+    };
+    // Uploads textures that are wanted (in the scene) but not drawn yet, in the given order, until
+    // byteBudget is spent; the first always goes, so that one larger than the budget is not left
+    // behind for ever. Those uploaded already are marked as in use, so they are kept while wanted.
+    Ahead UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget);
+
     // Once per frame: frees textures unused for framesToKeep frames.
     void EndFrame(std::uint64_t framesToKeep = 600);
     std::size_t Uploads() const { return uploads; }
+    // Of those, the first of each texture (not new content of one uploaded before).
+    std::size_t FirstUploads() const { return firstUploads; }
     std::size_t Size() const { return entries.size(); }
 
 private:
@@ -47,6 +63,7 @@ private:
     GLuint white = 0;
     std::uint64_t frame = 0;
     std::size_t uploads = 0;
+    std::size_t firstUploads = 0;
 };
 
 }  // namespace App

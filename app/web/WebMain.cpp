@@ -22,7 +22,10 @@
 #include "app/render/Gl.h"
 #include "app/render/Renderer.h"
 #include "app/web/AudioQueue.h"
+#include "app/web/BrowserClipRecorder.h"
+#include "app/web/PageClipboard.h"
 #include "app/web/PageOptions.h"
+#include "content/ArtPack.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
@@ -54,6 +57,9 @@ void fw_safe_area(float* out);
 char* fw_user_agent();
 char* fw_page_query();
 void fw_report(const char* json);
+int fw_clipboard_write(const char* text);
+char* fw_clipboard_held();
+void fw_clipboard_read();
 }
 
 namespace {
@@ -98,6 +104,18 @@ public:
         return true;
     }
 };
+
+App::Web::PageClipboard* pageClipboard = nullptr;
+
+std::unique_ptr<App::Web::PageClipboard> MakePageClipboard() {
+    auto made = std::make_unique<App::Web::PageClipboard>(App::Web::PageClipboard::Page{
+        .write = [](const std::string& text) { return fw_clipboard_write(text.c_str()) != 0; },
+        .held = [] { return TakeText(fw_clipboard_held()); },
+        .read = [] { fw_clipboard_read(); },
+    });
+    pageClipboard = made.get();
+    return made;
+}
 
 std::string JsonEscaped(const std::string& text) {
     std::string out;
@@ -150,6 +168,7 @@ private:
     std::unique_ptr<Engine::SnapshotPreferenceStore> store;
     std::unique_ptr<Engine::Scene> scene;
     std::unique_ptr<App::AutoPlayer> autoplayer;
+    App::Web::BrowserClipRecorder* clips = nullptr;  // the scene's platform owns it
     std::optional<App::Web::AudioQueue> audio;
     std::vector<float> audioBuffer;
     App::FrameClock clock;
@@ -285,6 +304,8 @@ void WebGame::Frame() {
                 Fireworks::Content::Sounds::SharedBank();
                 break;
             case 2:
+                // Painted at build time and downloaded with the fonts; painted here only without it.
+                Fireworks::Content::UseArtPack("/art.pack");
                 Fireworks::Content::DrawMenuSheets();
                 break;
             case 3:
@@ -307,6 +328,10 @@ void WebGame::Frame() {
                 Engine::Platform& platform = scene->GetPlatform();
                 platform.SetOperatingSystem(TakeText(fw_user_agent()));
                 platform.SetLinkLauncher(std::make_unique<BrowserLinkLauncher>());
+                platform.SetClipboard(MakePageClipboard());
+                auto recorder = std::make_unique<App::Web::BrowserClipRecorder>();
+                clips = recorder.get();
+                platform.SetClipRecorder(std::move(recorder));
                 drawable = {0, 0};
                 FollowCanvas();
                 const int rate = fw_audio_open(48000);
@@ -317,6 +342,7 @@ void WebGame::Frame() {
                     Engine::Log::Debug("fireworks: this browser gives no Web Audio; playing silently");
                 }
                 Fireworks::Content::BuildGameScene(*scene);
+                Fireworks::Content::ForgetArtPack();  // every sheet has been taken from it
                 if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>(options.seed);
                 break;
             }
@@ -340,10 +366,14 @@ void WebGame::Frame() {
         if (autoplayer) autoplayer->BeforeTick(*scene);
         // A frame's saves land together, as on the desktop.
         Engine::PreferenceBatch frameSaves(*store);
+        if (tick == 0 && pageClipboard) pageClipboard->Deliver();
         scene->Tick(dt);
     }
     FeedSound();
-    if (renderer && !contextLost) renderer->Render(*scene, drawable.x, drawable.y);
+    if (renderer && !contextLost) {
+        renderer->Render(*scene, drawable.x, drawable.y);
+        if (clips) clips->AfterFrame();
+    }
     Report();
 }
 
@@ -443,6 +473,15 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 }
 
 }  // namespace
+
+// The page's answer to a paste request: the text (malloc'd, taken here), or 0 when the player declined.
+extern "C" EMSCRIPTEN_KEEPALIVE void fw_clipboard_arrived(char* text) {
+    if (!pageClipboard) {
+        std::free(text);
+        return;
+    }
+    pageClipboard->Arrived(text ? std::optional<std::string>(TakeText(text)) : std::nullopt);
+}
 
 int main() {
     // Log lines go to the console as plain messages: none of them is a page error.

@@ -1,6 +1,6 @@
 // The browser side of the web front end: sound through an AudioWorklet, the
-// preference slot in localStorage, links, the safe area and the page's
-// options. Everything the C++ side calls is here; it keeps no game state.
+// preference slot in localStorage, links, the safe area, clips of a launch
+// and the page's options. Everything the C++ side calls is here; it keeps no game state.
 mergeInto(LibraryManager.library, {
     $FwAudio: {
         context: null,
@@ -122,6 +122,91 @@ mergeInto(LibraryManager.library, {
         }
     },
 
+    // The clipboard. A copy goes through the async clipboard where the page
+    // has it (a secure page), else through a hidden text area and the copy
+    // command; either may be refused, and then the code stays on screen to
+    // copy by hand. A paste reads the clipboard where the browser allows it,
+    // else (or when the player says no) asks for the code in a small prompt;
+    // a paste into the page while a read waits answers it too.
+    $FwClipboard__deps: ['$FwText', 'malloc', 'fw_clipboard_arrived'],
+    $FwClipboard: {
+        held: '',        // the last text copied or pasted in this page
+        waiting: false,  // a read has been asked for and not yet answered
+        listening: false,
+        copyByCommand: function(text) {
+            var area = document.createElement('textarea');
+            area.value = text;
+            area.setAttribute('readonly', '');
+            area.style.position = 'fixed';
+            area.style.left = '-9999px';
+            area.style.opacity = '0';
+            document.body.appendChild(area);
+            area.select();
+            var copied = false;
+            try {
+                copied = document.execCommand('copy');
+            } catch (e) {
+                copied = false;
+            }
+            document.body.removeChild(area);
+            return !!copied;
+        },
+        // Hands the answer to the game, once per read: a string, or null when the player declined.
+        answer: function(text) {
+            if (!FwClipboard.waiting) return;
+            FwClipboard.waiting = false;
+            if (text === null || text === undefined) {
+                _fw_clipboard_arrived(0);
+                return;
+            }
+            FwClipboard.held = String(text);
+            _fw_clipboard_arrived(FwText(FwClipboard.held));
+        },
+        ask: function() {
+            var text = null;
+            try {
+                text = window.prompt('Paste a firework code', '');
+            } catch (e) {
+                text = null;
+            }
+            FwClipboard.answer(text);
+        },
+    },
+    fw_clipboard_write__deps: ['$FwClipboard'],
+    fw_clipboard_write: function(text) {
+        var value = UTF8ToString(text);
+        FwClipboard.held = value;
+        var clip = navigator.clipboard;
+        if (clip && clip.writeText) {
+            clip.writeText(value).catch(function() {
+                if (!FwClipboard.copyByCommand(value)) out('Clipboard: the browser refused the copy');
+            });
+            return 1;
+        }
+        return FwClipboard.copyByCommand(value) ? 1 : 0;
+    },
+    fw_clipboard_held__deps: ['$FwClipboard', '$FwText', 'malloc'],
+    fw_clipboard_held: function() { return FwText(FwClipboard.held); },
+    fw_clipboard_read__deps: ['$FwClipboard'],
+    fw_clipboard_read: function() {
+        FwClipboard.waiting = true;
+        if (!FwClipboard.listening) {
+            FwClipboard.listening = true;
+            document.addEventListener('paste', function(event) {
+                var data = event.clipboardData;
+                if (data && FwClipboard.waiting) FwClipboard.answer(data.getData('text/plain'));
+            });
+        }
+        var clip = navigator.clipboard;
+        if (clip && clip.readText) {
+            clip.readText().then(function(text) { FwClipboard.answer(text); }, function() {
+                if (FwClipboard.waiting) FwClipboard.ask();
+            });
+        } else {
+            FwClipboard.ask();
+        }
+    },
+
     fw_open_link: function(url) {
         window.open(UTF8ToString(url), '_blank', 'noopener');
     },
@@ -139,6 +224,183 @@ mergeInto(LibraryManager.library, {
     fw_user_agent: function() { return FwText(navigator.userAgent); },
     fw_page_query__deps: ['$FwText', 'malloc'],
     fw_page_query: function() { return FwText(window.location.search); },
+
+    // Clips: the canvas copied at a modest size into a small canvas a few
+    // times a second, recorded by the browser's MediaRecorder while a launch
+    // is on screen. Two recorders overlap, each started a few seconds after
+    // the other, so that when the launch ends the older one holds about the
+    // last seconds whatever the flight's length; the newest one before that
+    // is dropped. Save hands the chosen recording over as a download.
+    $FwClip: {
+        fps: 15,
+        overlap: 3500,  // ms between the starts of the two recorders
+        canvas: null,
+        context: null,
+        stream: null,
+        track: null,
+        type: '',
+        live: [],       // recorders of the current launch, oldest first: {recorder, chunks, started}
+        kept: null,     // the last launch's recording: {chunks, type, ready (its data has all come), saveWanted}
+        recording: false,
+        lastDraw: 0,
+        lastStart: 0,
+        state: 0,       // 0 idle, 1 saving, 2 saved, 3 failed
+        message: '',
+        mimeType: function() {
+            if (!window.MediaRecorder || !HTMLCanvasElement.prototype.captureStream) return '';
+            var kinds = ['video/webm;codecs=vp9', 'video/webm;codecs=vp8', 'video/webm', 'video/mp4'];
+            for (var i = 0; i < kinds.length; ++i)
+                if (!MediaRecorder.isTypeSupported || MediaRecorder.isTypeSupported(kinds[i])) return kinds[i];
+            return '';
+        },
+        begin: function() {
+            var entry = {recorder: null, chunks: [], started: performance.now()};
+            try {
+                entry.recorder = new MediaRecorder(FwClip.stream, {mimeType: FwClip.type, videoBitsPerSecond: 1500000});
+            } catch (e) {
+                return;
+            }
+            entry.recorder.ondataavailable = function(e) { if (e.data && e.data.size) entry.chunks.push(e.data); };
+            entry.recorder.start();
+            FwClip.live.push(entry);
+            FwClip.lastStart = entry.started;
+        },
+        drop: function(entry) {
+            entry.recorder.ondataavailable = null;
+            if (entry.recorder.state !== 'inactive') entry.recorder.stop();
+        },
+        download: function(kept) {
+            if (!kept.chunks.length) {
+                FwClip.state = 3;
+                FwClip.message = 'nothing was recorded';
+                return;
+            }
+            try {
+                var blob = new Blob(kept.chunks, {type: kept.type.split(';')[0]});
+                var d = new Date(), two = function(n) { return (n < 10 ? '0' : '') + n; };
+                var name = 'fireworks-' + d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + '-' +
+                    two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) +
+                    (kept.type.indexOf('mp4') >= 0 ? '.mp4' : '.webm');
+                var url = URL.createObjectURL(blob);
+                var link = document.createElement('a');
+                link.href = url;
+                link.download = name;
+                link.style.display = 'none';
+                document.body.appendChild(link);
+                link.click();
+                link.remove();
+                // The browser has taken the file by then; the memory goes back.
+                setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+                FwClip.state = 2;
+                FwClip.message = name;
+            } catch (e) {
+                FwClip.state = 3;
+                FwClip.message = 'the browser refused the download (' + (e && e.name ? e.name : e) + ')';
+            }
+        },
+    },
+
+    fw_clip_available__deps: ['$FwClip'],
+    fw_clip_available: function() { return FwClip.mimeType() ? 1 : 0; },
+
+    // Starts keeping the last seconds; the clip kept before goes.
+    fw_clip_start__deps: ['$FwClip'],
+    fw_clip_start: function() {
+        if (!FwClip.type) FwClip.type = FwClip.mimeType();
+        if (!FwClip.type) return;
+        var source = Module.canvas;
+        var w = Math.max(1, source.width), h = Math.max(1, source.height);
+        var scale = Math.min(270 / Math.min(w, h), 480 / Math.max(w, h));
+        var cw = Math.max(2, Math.round(w * scale) & ~1), ch = Math.max(2, Math.round(h * scale) & ~1);
+        if (!FwClip.canvas || FwClip.canvas.width !== cw || FwClip.canvas.height !== ch) {
+            FwClip.live.forEach(FwClip.drop);
+            FwClip.live = [];
+            FwClip.canvas = document.createElement('canvas');
+            FwClip.canvas.width = cw;
+            FwClip.canvas.height = ch;
+            FwClip.context = FwClip.canvas.getContext('2d');
+            // Frames are pushed as they are drawn where the browser allows it, else sampled at the clip's rate.
+            var manual = window.CanvasCaptureMediaStreamTrack &&
+                'requestFrame' in CanvasCaptureMediaStreamTrack.prototype;
+            FwClip.stream = FwClip.canvas.captureStream(manual ? 0 : FwClip.fps);
+            FwClip.track = manual ? FwClip.stream.getVideoTracks()[0] : null;
+        }
+        FwClip.live.forEach(FwClip.drop);
+        FwClip.live = [];
+        // A save still waiting for the last clip's data goes on with it.
+        FwClip.kept = null;
+        if (FwClip.state !== 1) FwClip.state = 0;
+        FwClip.recording = true;
+        FwClip.lastDraw = 0;
+        FwClip.begin();
+    },
+
+    // After each drawn frame: a copy when one is due, and the recorders turned over.
+    fw_clip_frame__deps: ['$FwClip'],
+    fw_clip_frame: function() {
+        if (!FwClip.recording || !FwClip.context) return;
+        var now = performance.now();
+        if (now - FwClip.lastDraw >= 1000 / FwClip.fps - 2) {
+            FwClip.lastDraw = now;
+            // The drawing buffer is still this frame's: drawn in the same task, before the page shows it.
+            FwClip.context.drawImage(Module.canvas, 0, 0, FwClip.canvas.width, FwClip.canvas.height);
+            if (FwClip.track) FwClip.track.requestFrame();
+        }
+        if (now - FwClip.lastStart >= FwClip.overlap) {
+            if (FwClip.live.length >= 2) FwClip.drop(FwClip.live.shift());
+            FwClip.begin();
+        }
+    },
+
+    // Stops; the oldest recorder's data becomes the clip once the browser hands it over.
+    fw_clip_stop__deps: ['$FwClip'],
+    fw_clip_stop: function() {
+        if (!FwClip.recording) return;
+        FwClip.recording = false;
+        var chosen = FwClip.live.shift();
+        FwClip.live.forEach(FwClip.drop);
+        FwClip.live = [];
+        if (!chosen) return;
+        var kept = {chunks: chosen.chunks, type: FwClip.type, ready: false, saveWanted: false};
+        FwClip.kept = kept;
+        chosen.recorder.onstop = function() {
+            kept.ready = true;
+            if (kept.saveWanted) {
+                kept.saveWanted = false;
+                FwClip.download(kept);
+            }
+        };
+        if (chosen.recorder.state !== 'inactive') chosen.recorder.stop();
+    },
+
+    fw_clip_has__deps: ['$FwClip'],
+    fw_clip_has: function() {
+        var kept = FwClip.kept;
+        return !FwClip.recording && kept && (!kept.ready || kept.chunks.length) ? 1 : 0;
+    },
+
+    // Begins the download: 1 while the recording's data is still coming, else the outcome (2 saved, 3 failed).
+    fw_clip_save__deps: ['$FwClip'],
+    fw_clip_save: function() {
+        if (FwClip.state === 1) return 1;
+        FwClip.message = '';
+        var kept = FwClip.kept;
+        if (!kept) {
+            FwClip.state = 3;
+            FwClip.message = 'nothing was recorded';
+        } else if (!kept.ready) {
+            FwClip.state = 1;
+            kept.saveWanted = true;
+        } else {
+            FwClip.download(kept);
+        }
+        return FwClip.state;
+    },
+    fw_clip_poll__deps: ['$FwClip'],
+    fw_clip_poll: function() { return FwClip.state; },
+    // The download's file name once saved, or why it failed (malloc'd).
+    fw_clip_message__deps: ['$FwClip', '$FwText', 'malloc'],
+    fw_clip_message: function() { return FwText(FwClip.message); },
 
     // What the game is doing, for the page and for tests that watch it.
     // fwTimes has when (ms from navigation) the first frame and the ready game were reported.

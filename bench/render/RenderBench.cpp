@@ -6,7 +6,8 @@
 // the Low graphics setting. Each figure is the median of the frames measured,
 // every frame ended with glFinish so that the GL's work is inside it; ticking
 // the scene is not. The scripted player reaches the game's frames through
-// pointer input, ticking without drawing on the way. Prints one JSON object.
+// pointer input, ticking without drawing on the way. The two game frames are
+// also broken down by pass (each waited for with glFinish). Prints one JSON object.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -103,6 +104,38 @@ double FillFloor(App::DesktopWindow& window) {
     return ms;
 }
 
+// The median of each pass over frames drawn with pass timing on, as a JSON object.
+std::string PassBreakdown(App::Renderer& renderer, const std::function<void()>& draw,
+                          const std::function<void()>& tick) {
+    constexpr int kFrames = 15;
+    std::vector<App::PassTimes> frames;
+    renderer.SetPassTiming(true);
+    for (int i = 0; i < kFrames; ++i) {
+        tick();
+        draw();
+        frames.push_back(renderer.Stats().passMs);
+    }
+    renderer.SetPassTiming(false);
+    std::string json = "{";
+    const auto add = [&](const char* name, float App::PassTimes::*field) {
+        std::vector<double> values;
+        for (const App::PassTimes& t : frames) values.push_back(t.*field);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s\"%s\": %.3f", json.size() > 1 ? ", " : "", name, Median(values));
+        json += text;
+    };
+    add("gather", &App::PassTimes::gather);
+    add("shadow", &App::PassTimes::shadow);
+    add("background", &App::PassTimes::background);
+    add("opaque", &App::PassTimes::opaque);
+    add("sky", &App::PassTimes::sky);
+    add("transparent", &App::PassTimes::transparent);
+    add("particles", &App::PassTimes::particles);
+    add("compose", &App::PassTimes::compose);
+    add("ui", &App::PassTimes::ui);
+    return json + "}";
+}
+
 std::size_t LiveParticles(const Engine::Scene& scene) {
     std::size_t live = 0;
     for (const auto* system : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += system->ParticleCount();
@@ -154,6 +187,7 @@ int main() {
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
     int craftingFrames = 0, craftingRedraws = 0;
     double crafting = 0.0, craftingLow = 0.0, launch = 0.0, launchLow = 0.0;
+    std::string craftingPasses = "{}", launchPasses = "{}";
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
         playUntil([] { return false; }, 90);  // the camera settles on the table
@@ -162,6 +196,7 @@ int main() {
         crafting = MeasureFrames(*window, drawGame, tickGame);
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
+        craftingPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
     }
@@ -169,6 +204,7 @@ int main() {
         quality = Engine::EnGraphicsQuality::HIGH;
         launch = MeasureFrames(*window, drawGame, tickGame);
         launchParticles = LiveParticles(game);
+        launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         launchLow = MeasureFrames(*window, drawGame, tickGame);
     }
@@ -184,8 +220,10 @@ int main() {
     std::printf(
         "{\"width\": %d, \"height\": %d, \"samples\": %d, \"gl\": \"%s\", \"floor_ms\": %.3f, \"crafting_ms\": %.3f, "
         "\"crafting_low_ms\": %.3f, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
-        "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\"}\n",
+        "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", "
+        "\"crafting_passes_ms\": %s, \"launch_passes_ms\": %s}\n",
         size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, launch, launchLow,
-        launchParticles, skyMs, skyParticles, craftingRedraws, craftingFrames);
+        launchParticles, skyMs, skyParticles, craftingRedraws, craftingFrames, craftingPasses.c_str(),
+        launchPasses.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -14,6 +15,10 @@ public:
     virtual bool SetText(const std::string& text) = 0;
     // "" when the clipboard holds no text.
     virtual std::string GetText() = 0;
+    // Hands the clipboard's text to done: at once here, in a later frame where
+    // the device asks the player first (a browser). done is not called at all
+    // when the player declines; a newer request replaces one still waiting.
+    virtual void RequestText(std::function<void(const std::string&)> done) { done(GetText()); }
 };
 
 // A clipboard inside this process only: the default, and what tests use.

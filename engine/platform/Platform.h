@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Rect.h"
+#include "engine/platform/ClipRecorder.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/LinkLauncher.h"
 
@@ -47,6 +48,12 @@ public:
         clipboard = device ? std::move(device) : std::make_unique<MemoryClipboard>();
     }
 
+    // What records the launch for the player to keep; one that makes none until the front end sets the device's.
+    ClipRecorder& GetClipRecorder() { return *clipRecorder; }
+    void SetClipRecorder(std::unique_ptr<ClipRecorder> device) {
+        clipRecorder = device ? std::move(device) : std::make_unique<NoClipRecorder>();
+    }
+
 private:
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -55,6 +62,7 @@ private:
     std::string applicationIdentifier = "com.fireworksworkshop.game";
     std::unique_ptr<LinkLauncher> linkLauncher;
     std::unique_ptr<Clipboard> clipboard = std::make_unique<MemoryClipboard>();
+    std::unique_ptr<ClipRecorder> clipRecorder = std::make_unique<NoClipRecorder>();
 };
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace Engine {
 
@@ -23,8 +26,65 @@ bool Texture::SetPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_
     width = pixelWidth;
     height = pixelHeight;
     pixels = std::move(rgba);
+    released = false;
+    pixelSource = nullptr;
+    mipLevels.clear();
     stamp.Touch();
     return true;
+}
+
+bool Texture::SetMipLevels(std::vector<MipLevel> premultiplied) {
+    if (premultiplied.empty()) return false;
+    const int w = premultiplied.front().width, h = premultiplied.front().height;
+    if (w < 1 || h < 1 || premultiplied.size() > static_cast<std::size_t>(MipLevelCount(w, h))) return false;
+    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+        const MipLevel& level = premultiplied[i];
+        const int lw = MipSide(w, static_cast<int>(i)), lh = MipSide(h, static_cast<int>(i));
+        if (level.width != lw || level.height != lh ||
+            level.rgba.size() != static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh) * 4u)
+            return false;
+    }
+    width = w;
+    height = h;
+    std::vector<std::uint8_t>().swap(pixels);
+    released = false;
+    pixelSource = nullptr;
+    mipLevels = std::move(premultiplied);
+    stamp.Touch();
+    return true;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    if (released) {
+        released = false;
+        pixels = pixelSource();
+        const auto expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+        if (pixels.size() != expected) {
+            Log::Error("Texture '" + name + "': its pixel source made " + std::to_string(pixels.size()) +
+                       " bytes instead of " + std::to_string(expected) + "; it has no pixels now");
+            pixels.clear();
+        }
+    }
+    return pixels;
+}
+
+std::span<std::uint8_t> Texture::EditPixels() {
+    Pixels();
+    pixelSource = nullptr;
+    stamp.Touch();
+    return pixels;
+}
+
+void Texture::SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixels) {
+    Pixels();  // a copy let go by the old source is made again by it first
+    pixelSource = std::move(makePixels);
+}
+
+void Texture::ReleasePixels() const {
+    if (!pixelSource || released || pixels.empty()) return;
+    // Swapped with an empty vector: clear() would keep the memory.
+    std::vector<std::uint8_t>().swap(pixels);
+    released = true;
 }
 
 }  // namespace Engine

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/render/MipChain.h"
 #include "engine/render/ResourceStamp.h"
 
 namespace Engine {
@@ -30,12 +33,38 @@ public:
 
     // Pixels held on the CPU: RGBA8, straight (not premultiplied) alpha, rows
     // from the bottom up, the same origin as sprite rectangles. Empty when the
-    // texture is loaded from Source() instead.
-    bool HasPixels() const { return !pixels.empty(); }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+    // texture is loaded from Source() instead, or carries MipLevels(). A texture whose copy was let go
+    // (see ReleasePixels) still has pixels: Pixels() makes them again.
+    bool HasPixels() const { return !pixels.empty() || released; }
+    const std::vector<std::uint8_t>& Pixels() const;
     // Replaces the pixels and the size. Returns false, changing nothing, unless
     // width and height are at least 1 and rgba holds width * height * 4 bytes.
+    // Forgets the pixel source: the new pixels are not what it makes. Drops
+    // any mip levels given before.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // The pixels to draw into in place, size unchanged (empty without pixels): what a texture that
+    // changes often uses instead of a second copy and SetPixels. Counts as a change, so the renderer
+    // uploads the texture again the next time it draws it; forgets the pixel source, as SetPixels does.
+    std::span<std::uint8_t> EditPixels();
+
+    // What makes these same pixels again (width x height x 4 bytes, as Pixels()). With one, the CPU
+    // copy may be let go once the renderer has uploaded it, and is made again when it is next asked
+    // for: by Pixels(), or by a renderer that lost its GL context and uploads everything anew.
+    void SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixels);
+    // Lets go of the CPU copy when a pixel source can make it again; otherwise does nothing. The
+    // content is unchanged (so is the version): a cache of the texture stays valid.
+    void ReleasePixels() const;
+    bool PixelsReleased() const { return released; }
+
+    // Mip levels made ahead of time, already premultiplied: the renderer uploads
+    // them as they are instead of premultiplying Pixels() and building the
+    // chain itself. Level 0 sets the size; level i must be MipSide(width, i) x
+    // MipSide(height, i) with matching bytes; fewer levels than a full chain is
+    // allowed (the renderer stops at the last). Drops the straight pixels.
+    // Returns false, changing nothing, for an empty or misshapen chain.
+    bool SetMipLevels(std::vector<MipLevel> premultiplied);
+    bool HasMipLevels() const { return !mipLevels.empty(); }
+    const std::vector<MipLevel>& MipLevels() const { return mipLevels; }
 
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }
@@ -46,7 +75,12 @@ private:
     int width = 1;
     int height = 1;
     std::string source;
-    std::vector<std::uint8_t> pixels;
+    // A cache of what the pixel source makes, when there is one: let go and made again while the
+    // texture stays the same, hence mutable.
+    mutable std::vector<std::uint8_t> pixels;
+    mutable bool released = false;
+    std::function<std::vector<std::uint8_t>()> pixelSource;
+    std::vector<MipLevel> mipLevels;
     ResourceStamp stamp;
 };
 

@@ -29,15 +29,22 @@ bool ParseEntry(std::string_view text, DiscoveryBook::Entry& out) {
 
 }  // namespace
 
-std::vector<DiscoveryBook::Entry> DiscoveryBook::Note(const SaveData& record) {
+std::vector<DiscoveryBook::Entry> DiscoveryBook::NewIn(const SaveData& record) const {
     std::vector<Entry> found;
     for (const std::string& filling : record.fillings) {
         if (!FillingString::IsWellFormed(filling)) continue;
         const FillingString::Indices chosen = FillingString::Read(filling);
         const Entry entry{chosen[0], chosen[2], chosen[3]};
         if (entry.form < 0 || entry.colour < -1 || entry.trail < -1) continue;
-        if (entries.insert(entry).second) found.push_back(entry);
+        // Two fillings of one firework may share a combination: it is one discovery.
+        if (!Has(entry) && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
     }
+    return found;
+}
+
+std::vector<DiscoveryBook::Entry> DiscoveryBook::Note(const SaveData& record) {
+    std::vector<Entry> found = NewIn(record);
+    entries.insert(found.begin(), found.end());
     return found;
 }
 

@@ -28,6 +28,8 @@ public:
     // Notes every filling of the record whose combination is new and returns
     // those, in filling order. A filling without a form is no discovery.
     std::vector<Entry> Note(const SaveData& record);
+    // What Note would return for the record, noting nothing.
+    std::vector<Entry> NewIn(const SaveData& record) const;
     bool Has(const Entry& entry) const { return entries.count(entry) != 0; }
     // How many combinations of the form have been found.
     int FoundOfForm(std::int32_t form) const;

@@ -17,8 +17,9 @@ namespace Fireworks {
 std::string FireworkSharing::Share(const SaveData& record) {
     const std::string code = FireworkCode::Encode(record);
     if (code.empty()) return code;
-    GetScene().GetPlatform().GetClipboard().SetText(code);
-    Say("Share", code, "Copied to the clipboard");
+    // Where nothing takes the copy (a browser that refuses), the code on screen is still there to pass on.
+    const bool copied = GetScene().GetPlatform().GetClipboard().SetText(code);
+    Say("Share", code, copied ? kCopied : kNotCopied);
     return code;
 }
 
@@ -31,10 +32,17 @@ void FireworkSharing::Say(const std::string& title, const std::string& text, con
         Tamber::UI::UIManager::ShowWindow(shareWindow);
 }
 
-std::string FireworkSharing::EnterCode() {
+void FireworkSharing::EnterCode() {
+    // A browser may answer frames later, after asking the player: this window may be gone by then.
+    Engine::Ref<FireworkSharing> self(this);
+    GetScene().GetPlatform().GetClipboard().RequestText([self](const std::string& code) {
+        if (self) self->EnterText(code);
+    });
+}
+
+std::string FireworkSharing::EnterText(const std::string& code) {
     std::string message;
-    const FireworkCode::DecodeResult read =
-        FireworkCode::Decode(GetScene().GetPlatform().GetClipboard().GetText(), ItemsDataBase::Instance());
+    const FireworkCode::DecodeResult read = FireworkCode::Decode(code, ItemsDataBase::Instance());
     if (read.error != FireworkCode::EnCodeError::NONE) {
         message = FireworkCode::Message(read.error);
     } else if (!storage || !storage->HasEmptyPlace()) {

@@ -29,13 +29,15 @@ public:
     Engine::Ref<Engine::Text> codeView;  // the code, or the outcome of a paste
     Engine::Ref<Engine::Text> noteView;  // "Copied to the clipboard" after a share
 
-    // Copies the record's code to the clipboard and shows it; the code, or ""
-    // when the record has none (nothing is copied or shown then).
+    // Copies the record's code to the clipboard and shows it, saying whether
+    // the copy was taken; the code, or "" when the record has none (nothing
+    // is copied or shown then).
     std::string Share(const SaveData& record);
-    // Reads a code from the clipboard and stores its firework on the first
-    // free place; otherwise changes nothing. Says the outcome in the window
-    // and returns it.
-    std::string EnterCode();
+    // Asks the clipboard for a code and enters it when it comes (see EnterText).
+    void EnterCode();
+    // Stores the code's firework on the first free place; otherwise changes
+    // nothing. Says the outcome in the window and returns it.
+    std::string EnterText(const std::string& code);
 
 private:
     void Say(const std::string& title, const std::string& text, const std::string& note);
@@ -43,6 +45,8 @@ private:
 public:
     static constexpr const char* kAdded = "Firework added to your shelves.";
     static constexpr const char* kNoPlace = "No free shelf. Sell or launch one to make room.";
+    static constexpr const char* kCopied = "Copied to the clipboard";
+    static constexpr const char* kNotCopied = "Could not copy it: write it down to share it";
 };
 
 }  // namespace Fireworks

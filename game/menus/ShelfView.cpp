@@ -35,6 +35,9 @@ void ShelfView::Start() {
 void ShelfView::ButtonShowContextButtons() {
     if (isShow || !stageStorageScreen || !stageStorageScreen->OpenShelfView(index)) return;
     if (!contextButtonsParent) return;
+    // Over the shelves beside it: the pop-up may reach over them, and the one on top takes the taps.
+    Engine::Transform& shelf = GetTransform();
+    if (shelf.Parent()) shelf.SetSiblingIndex(shelf.Parent()->ChildCount() - 1);
     Engine::Transform& buttons = *contextButtonsParent;
     Engine::Tweens::Kill(buttons);
     buttons.SetLocalScale(glm::vec3(0.0f));

@@ -12,7 +12,7 @@ namespace Fireworks {
 
 class StageStorageScreen;
 
-// A shelf's button: a tap opens its two context buttons, launch and sell,
+// A shelf's button: a tap opens its context buttons, launch, share and sell,
 // with a short scale; only one shelf is open at a time.
 class ShelfView : public Engine::Component {
 public:
@@ -22,6 +22,7 @@ public:
     Engine::Ref<Engine::Button> buttonClose;
     Engine::Ref<Engine::Button> buttonLaunch;
     Engine::Ref<Engine::Button> buttonSell;
+    Engine::Ref<Engine::Button> buttonShare;  // answered by whoever shares codes; the pop-up stays open
 
     int index = 0;
     Engine::Ref<StageStorageScreen> stageStorageScreen;

@@ -9,6 +9,7 @@
 #include "game/data/FireworkRebuild.h"
 #include "game/data/ItemsDataBase.h"
 #include "game/menus/ShelfView.h"
+#include "game/stages/FinishLaunchScreen.h"
 #include "game/stages/StagesManager.h"
 
 namespace Fireworks {
@@ -16,6 +17,7 @@ namespace Fireworks {
 void StageStorageScreen::Start() {
     LoadSavedFireworks();
     InitShelfViews();
+    if (finishLaunchScreen) finishLaunchScreen->SettlePending();
 }
 
 void StageStorageScreen::LoadSavedFireworks() {

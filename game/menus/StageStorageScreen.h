@@ -11,6 +11,7 @@
 
 namespace Fireworks {
 
+class FinishLaunchScreen;
 class StagesManager;
 
 // The storage shelves: a fixed row of places, each keeping one finished
@@ -24,13 +25,16 @@ public:
     static constexpr int kSellPrice = 100;
 
     Engine::Ref<StagesManager> stagesManager;
+    // Settles, once the shelves are loaded, a finish the game was closed on.
+    Engine::Ref<FinishLaunchScreen> finishLaunchScreen;
     std::vector<StoragePlace> storagePlaces;  // in shelf order
     // The place whose context buttons are open or opening; -1 for none.
     int indexCurrentShelfView = -1;
 
     std::string_view StageName() const override { return "StageStorageScreen"; }
 
-    // Loads every place's record and shows the stored fireworks, then binds the shelf views.
+    // Loads every place's record and shows the stored fireworks, binds the
+    // shelf views, then settles a finish the game was closed on.
     void Start() override;
 
     // A damaged record (unreadable, or naming nothing in the catalogue) leaves

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/FireworkRebuild.h"
@@ -52,6 +53,8 @@ void StageLaunch::Launch() {
         FinishLaunch();
         return;
     }
+    // The flight is what a clip keeps: frames from lift-off to the finish screen.
+    GetScene().GetPlatform().GetClipRecorder().Start();
     Engine::Ref<StageLaunch> self(this);
     const std::uint32_t generation = launchGeneration;
     flight->Launch([self, generation] {
@@ -61,6 +64,7 @@ void StageLaunch::Launch() {
 }
 
 void StageLaunch::FinishLaunch() {
+    GetScene().GetPlatform().GetClipRecorder().Stop();
     if (!finishLaunchScreen) return;
     if (auto* finish = finishLaunchScreen->GetGameObject().GetComponent<FinishLaunchScreen>())
         finish->Init(kReward, isRepeat);
@@ -70,6 +74,7 @@ void StageLaunch::FinishLaunch() {
 void StageLaunch::ResetData() {
     Stage::ResetData();
     ++launchGeneration;
+    GetScene().GetPlatform().GetClipRecorder().Stop();
     if (FireworkCraftingData* firework = fireworkForLaunch.Get()) GetScene().Destroy(firework->GetGameObject());
     fireworkForLaunch = nullptr;
 }

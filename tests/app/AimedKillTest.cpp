@@ -1,7 +1,8 @@
 // The game stopped right after a deed that earns coins (a sale, a paid
-// launch), while the coins are still flying into the header: killed outright,
-// or asked to quit as a phone or a desktop would (SIGTERM, SIGINT). Whatever
-// the moment, the next start finds the deed and its coins both, or neither.
+// launch, which also makes a discovery), while the coins are still flying into
+// the header: killed outright, or asked to quit as a phone or a desktop would
+// (SIGTERM, SIGINT). Whatever the moment, the next start finds the deed, its
+// coins and its page in the book all, or none.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
+#include "game/data/DiscoveryBook.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/SaveData.h"
 #include "game/menus/ShelfView.h"
@@ -67,7 +69,11 @@ struct BeforeDeed {
 struct Stored {
     int money = 0;
     std::uint32_t shelves = 0;
+    bool discovered = false;  // the book holds the paid launch's combination
 };
+
+// What the paid launch's one filling chooses: a combination no new player has found.
+const TestSupport::FillingChoice kLaunched{1, 2, 3};
 
 Stored ReadStore() {
     Stored stored;
@@ -76,6 +82,9 @@ Stored ReadStore() {
     stored.money = Tamber::Save::SaveManager::GetKey("Money", money ? money->startValue : -1);
     for (int i = 0; i < kPlaces; ++i)
         if (!SaveData(StageStorageScreen::SaveKey(i)).IsEmpty()) stored.shelves |= 1u << i;
+    Fireworks::DiscoveryBook book;
+    book.Read(Tamber::Save::SaveManager::GetKey("Book", std::string()));
+    stored.discovered = book.Has({kLaunched.form, kLaunched.colour, kLaunched.trail});
     return stored;
 }
 
@@ -164,7 +173,7 @@ public:
     [[noreturn]] void PaidLaunch(bool multiply, bool restart) {
         Seconds(2.0f);
         // The crafting itself is not what is tried here: its last step is done on a Crimson tube.
-        TestSupport::FinishCraftingOnCrimson(*scene, *stages);
+        TestSupport::FinishCraftingOnCrimson(*scene, *stages, kLaunched);
         Seconds(2.5f);
         Tap(Button("ButtonLaunch"));
         Seconds(15.0f);
@@ -172,8 +181,9 @@ public:
         Seconds(0.5f);
         auto* finish = scene->FindFirstObjectOfType<Fireworks::FinishLaunchScreen>();
         const Stored now = ReadStore();
+        if (finish->discoveryBonus <= 0) _exit(6);
         Announce({now.money, now.shelves, scene->FindFirstObjectOfType<StageStorageScreen>()->GetIndexEmptyPlace(),
-                  finish->reward});
+                  finish->reward + finish->orderBonus + finish->discoveryBonus});
         Tap(Button(restart ? "ButtonRestart" : "ButtonMenu"));
         PlayOn();
     }
@@ -330,7 +340,10 @@ private:
         const std::uint32_t bit = before.place >= 0 ? 1u << before.place : 0u;
         const bool sale = running.what.deed == Deed::SALE;
         const std::uint32_t deedShelves = sale ? before.shelves & ~bit : before.shelves | bit;
-        if (after.shelves == before.shelves && after.money == before.money) return outcome;  // stopped before it
+        if (after.shelves == before.shelves && after.money == before.money) {  // stopped before it
+            if (after.discovered) running.problem = "the book has the launch's discovery, the store not its coins";
+            return outcome;
+        }
         outcome.landed = after.shelves == deedShelves;
         if (!outcome.landed) {
             running.problem = "shelves " + std::to_string(after.shelves) + ", neither " +
@@ -338,6 +351,7 @@ private:
                               std::to_string(after.money);
             return outcome;
         }
+        if (!sale && !after.discovered) running.problem = "the paid launch landed without its discovery in the book";
         outcome.coinsLost = before.money + before.gain - after.money;
         // A sale that landed without its price lost the firework for nothing.
         if (sale && outcome.coinsLost > 0) outcome.fireworksLost = 1;

@@ -37,14 +37,15 @@ TEST(AppOptions, EmulatesAPhonesCutOutsAndSystemText) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    const App::ParsedOptions parsed =
-        Parse({"--size", "720x1280", "--data-dir", "/tmp/fw", "--frames", "30", "--screenshot", "shot.png"});
+    const App::ParsedOptions parsed = Parse({"--size", "720x1280", "--data-dir", "/tmp/fw", "--frames", "30",
+                                             "--screenshot", "shot.png", "--clips-dir", "/tmp/clips"});
     ASSERT_TRUE(parsed.Ok()) << parsed.error;
     EXPECT_EQ(parsed.options.width, 720);
     EXPECT_EQ(parsed.options.height, 1280);
     EXPECT_EQ(parsed.options.dataDir, "/tmp/fw");
     EXPECT_EQ(parsed.options.frames, 30);
     EXPECT_EQ(parsed.options.screenshot, "shot.png");
+    EXPECT_EQ(parsed.options.clipsDir, "/tmp/clips");
     EXPECT_TRUE(Parse({"-h"}).options.help);
     // Help wins over a half-finished request.
     EXPECT_TRUE(Parse({"--screenshot", "x.png", "--help"}).Ok());
@@ -91,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--screenshot", "shot.png"}, "--screenshot needs --frames"},
         BadLine{{"--data-dir", "--frames", "3"}, "--data-dir needs a value, not \"--frames\""},
         BadLine{{"--screenshot", "-h", "--frames", "3"}, "--screenshot needs a value, not \"-h\""},
+        BadLine{{"--clips-dir", "--autoplay"}, "--clips-dir needs a value, not \"--autoplay\""},
         BadLine{{"--frames", "3", "--frames", "4"}, "--frames is given twice"},
         BadLine{{"--autoplay", "--autoplay"}, "--autoplay is given twice"},
         BadLine{{"-h", "--help"}, "--help is given twice"}));

@@ -1,7 +1,10 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "app/AutoPlayer.h"
 #include "tests/content/GameSceneFixture.h"
+#include "tests/support/FakeClipRecorder.h"
 
 namespace {
 
@@ -42,6 +45,31 @@ TEST_F(AutoPlayerTest, CraftsAndLaunchesFireworksRoundAfterRound) {
     }
     EXPECT_EQ(backAtTheMenu, 2) << player.LastAction();
     EXPECT_GE(player.Launches(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoPlayerTest, WhenAskedSavesAClipOfTheLaunchAndLeavesOnlyOnceItIsWritten) {
+    TestSupport::FakeClipRecorder::Log log;
+    auto owned = std::make_unique<TestSupport::FakeClipRecorder>(log);
+    TestSupport::FakeClipRecorder& recorder = *owned;
+    scene->GetPlatform().SetClipRecorder(std::move(owned));
+    App::AutoPlayer player(7);
+    player.saveClips = true;
+    ASSERT_TRUE(PlayUntil(player, "StageLaunch", 120.0f)) << player.LastAction();
+    for (int frame = 0; frame < 60 * 30 && log.saves == 0; ++frame) {
+        player.BeforeTick(*scene);
+        scene->Tick(kFrame);
+    }
+    ASSERT_EQ(log.saves, 1) << player.LastAction();
+    // The save never ends: the player stays on the finish screen.
+    EXPECT_FALSE(PlayUntil(player, "StageStartScreen", 10.0f)) << player.LastAction();
+    EXPECT_EQ(FrontScreen(), "FinishLaunchScreen");
+    recorder.Finish({.state = Engine::ClipSave::EnState::SAVED, .path = "/tmp/x.webp"});
+    EXPECT_TRUE(PlayUntil(player, "StageStartScreen", 10.0f)) << player.LastAction();
+    EXPECT_EQ(log.saves, 1) << "one clip per launch";
 }
 
 }  // namespace

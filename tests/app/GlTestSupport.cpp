@@ -64,12 +64,13 @@ void GlTest::SetUp() {
     if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context through SDL's offscreen driver: " << whyNot;
 }
 
-Frame GlTest::Draw(Engine::Scene& scene) {
+Frame GlTest::Draw(Engine::Scene& scene, App::Renderer* with) {
+    App::Renderer& drawing = with ? *with : *renderer;
     const glm::ivec2 size = window->DrawableSize();
     scene.GetPlatform().SetScreenSize(size.x, size.y);
     scene.Tick(1.0f / 60.0f);
-    renderer->Render(scene, size.x, size.y);
-    Frame frame{size.x, size.y, renderer->ReadPixels(size.x, size.y)};
+    drawing.Render(scene, size.x, size.y);
+    Frame frame{size.x, size.y, drawing.ReadPixels(size.x, size.y)};
     window->Swap();
     return frame;
 }

@@ -39,8 +39,9 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
 
-    // Sets the scene's screen to the framebuffer, then ticks one frame and draws it.
-    Frame Draw(Engine::Scene& scene);
+    // Sets the scene's screen to the framebuffer, then ticks one frame and draws it (with the shared
+    // renderer, or another one made in the same context).
+    Frame Draw(Engine::Scene& scene, App::Renderer* with = nullptr);
     App::Renderer& GetRenderer() { return *renderer; }
 
 private:

@@ -5,6 +5,7 @@
 // front has settled.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
 #include "game/stages/StagesManager.h"
+#include "tests/support/FakeClipRecorder.h"
 #include "tests/support/PointerDriver.h"
 #include "tests/support/SceneFixture.h"
 
@@ -81,6 +83,8 @@ protected:
         Engine::Platform& platform = scene->GetPlatform();
         platform.SetScreenSize(shape.width, shape.height);
         platform.SetSafeAreaInsets(shape.left, shape.top, shape.right, shape.bottom);
+        // A recorder that makes clips, so that the finish screen's clip button can be tapped and is checked.
+        platform.SetClipRecorder(std::make_unique<TestSupport::FakeClipRecorder>(clips));
         Fireworks::Content::BuildGameScene(*scene);
         canvas = scene->FindFirstObjectOfType<Engine::Canvas>();
     }
@@ -98,7 +102,7 @@ protected:
         return screen ? screen->GetGameObject().Name() : "";
     }
     Engine::GameObject* Window() const {
-        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow"})
+        for (const char* name : {"SettingsWindow", "NotPlaceWindow", "OrdersWindow", "ShareWindow", "BookWindow"})
             if (Engine::GameObject* window = scene->Find(name); window && window->ActiveInHierarchy()) return window;
         return nullptr;
     }
@@ -231,6 +235,7 @@ protected:
         ADD_FAILURE() << "no " << name << " on " << holder;
     }
 
+    TestSupport::FakeClipRecorder::Log clips;
     Engine::Canvas* canvas = nullptr;
     std::set<std::string> faults;
     std::string lastFront;
@@ -262,6 +267,11 @@ TEST_P(LayoutTest, NothingTappableLeavesTheScreenOrTheSafeAreaOrOverlapsOrIsTooS
     Play(90);
     ASSERT_NE(Window(), nullptr);
     TapButton("OrdersWindow", "ButtonClose");
+    Play(60);
+    TapButton("StartScreen", "ButtonBook");
+    Play(90);
+    ASSERT_NE(Window(), nullptr);
+    TapButton("BookWindow", "ButtonClose");
     Play(60);
     Engine::Transform* notPlace = canvas->GetTransform().Find("NotPlaceWindow");
     ASSERT_NE(notPlace, nullptr);

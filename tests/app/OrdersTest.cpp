@@ -11,6 +11,7 @@
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
 #include "framework/save/SaveManager.h"
+#include "game/data/BookOfDiscoveries.h"
 #include "game/data/FillingString.h"
 #include "game/data/FireworkOrder.h"
 #include "game/data/ItemsDataBase.h"
@@ -39,6 +40,12 @@ protected:
         auto* board = scene->Find("Canvas")->GetComponentInChildren<OrderBoard>(true);
         EXPECT_NE(board, nullptr);
         return *board;
+    }
+    // What the book pays the record's launch for its new combinations, on top of any order.
+    int Discoveries(const Fireworks::SaveData& record) {
+        auto* book = scene->Find("Canvas")->GetComponentInChildren<Fireworks::BookOfDiscoveries>(true);
+        EXPECT_NE(book, nullptr);
+        return book ? Fireworks::BookOfDiscoveries::BonusFor(book->NewIn(record).size()) : 0;
     }
     static std::vector<std::string> StoredBoard() {
         std::vector<std::string> texts;
@@ -149,6 +156,7 @@ TEST_P(OrdersLaunchTest, AFilledOrderPaysItsBonusWithTheRewardAndGivesWayToANewO
     StoreBoard(board);
     const std::vector<std::string> storedBefore = StoredBoard();
     const int moneyBefore = Money();
+    const int discovered = Discoveries(crafted);
 
     LaunchAndLeave();
     Engine::GameObject* line = scene->Find("OrderBonus");
@@ -159,7 +167,7 @@ TEST_P(OrdersLaunchTest, AFilledOrderPaysItsBonusWithTheRewardAndGivesWayToANewO
     EXPECT_EQ(scene->Find("RewardText")->GetComponentInChildren<Engine::Text>()->text, "100") << "the reward itself";
     Leave();
 
-    const int paid = 100 + (met ? 77 : 0);
+    const int paid = 100 + (met ? 77 : 0) + discovered;
     EXPECT_EQ(Money(), moneyBefore + paid);
     std::vector<std::string> storedAfter = StoredBoard();
     EXPECT_EQ(storedAfter[0], storedBefore[0]);
@@ -197,6 +205,7 @@ TEST_F(OrdersTest, AShelfRelaunchThatFillsAnOrderPaysItsBonusAlone) {
     Restart();
     Wait();
     const int moneyBefore = Money();
+    const int discovered = Discoveries(shelved);
     Tap("ButtonStorage");
     Wait();
     auto* storage = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>();
@@ -212,9 +221,9 @@ TEST_F(OrdersTest, AShelfRelaunchThatFillsAnOrderPaysItsBonusAlone) {
     ASSERT_NE(scene->Find("OrderBonus"), nullptr);
     EXPECT_EQ(scene->Find("OrderBonus")->GetComponent<Engine::Text>()->text, "Order filled! +60");
     Leave();
-    EXPECT_EQ(Money(), moneyBefore + 60);
+    EXPECT_EQ(Money(), moneyBefore + 60 + discovered);
     Restart();
-    EXPECT_EQ(Money(), moneyBefore + 60);
+    EXPECT_EQ(Money(), moneyBefore + 60 + discovered);
     EXPECT_NE(StoredBoard()[2], asked.Write()) << "a new order took its place";
     EXPECT_FALSE(Fireworks::SaveData(Fireworks::StageStorageScreen::SaveKey(0)).IsEmpty()) << "still on its shelf";
 }

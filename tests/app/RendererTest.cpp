@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -72,7 +74,8 @@ TEST_F(StartScreenFrame, MenuIsDrawnInTheTitleAndEachButton) {
     const Frame untitled = Draw(scene);
     EXPECT_GT(full.ShareDifferent(untitled, RectOf(scene, "Title"), 30), 0.05);
     EXPECT_GT(GetRenderer().Stats().uiBatches, 0);
-    EXPECT_LE(GetRenderer().Stats().uiBatches, 13) << "UI quads are not being batched";
+    // Each labelled button on the menu costs a sprite batch and a text batch.
+    EXPECT_LE(GetRenderer().Stats().uiBatches, 15) << "UI quads are not being batched";
 }
 
 TEST_F(StartScreenFrame, SceneIsDrawnOverTheSkyAndTheSkyOverTheClearColour) {
@@ -179,6 +182,28 @@ TEST_F(CacheTest, ChangedMeshesAndTexturesAreUploadedAgain) {
     // Another texture at the same address is another texture.
     texture = Engine::Texture::FromPixels("swatch", 1, 1, {255, 255, 0, 255});
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 0, 255));
+}
+
+TEST_F(CacheTest, MipLevelsGivenAheadOfTimeAreTheOnesSampled) {
+    // Level 0 red, every smaller level green; uvs stretched so far that GL picks the smallest level.
+    const auto level = [](int side, std::uint8_t r, std::uint8_t g) {
+        Engine::MipLevel l{side, side, {}};
+        for (int i = 0; i < side * side; ++i) l.rgba.insert(l.rgba.end(), {r, g, 0, 255});
+        return l;
+    };
+    std::vector<Engine::MipLevel> chain;
+    for (int side = 64; side >= 1; side /= 2) chain.push_back(side == 64 ? level(side, 255, 0) : level(side, 0, 255));
+    Engine::Texture texture("levels", 64, 64);
+    ASSERT_TRUE(texture.SetMipLevels(chain));
+    paint.color = {1, 1, 1, 1};
+    paint.SetMainTexture(&texture);
+    std::vector<glm::vec2> uvs;
+    for (const glm::vec3& p : block.Positions()) uvs.emplace_back(p.x * 50.0f, p.y * 50.0f);
+    block.SetUvs(uvs);
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 255, 0, 255));
+    // A chain of level 0 alone still samples as complete, from that level.
+    ASSERT_TRUE(texture.SetMipLevels({chain.front()}));
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 0, 0, 255));
 }
 
 TEST_F(CacheTest, OpaqueSurfacesWearTexturesLikeDecals) {

@@ -12,6 +12,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "game/data/BookOfDiscoveries.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/SaveData.h"
 #include "game/menus/OrderBoard.h"
@@ -49,7 +50,11 @@ TEST_F(RoadTest, CraftedLaunchedRewardedAndShelved) {
     // An order on the board that this firework fills pays on top of the reward.
     auto* board = scene->Find("Canvas")->GetComponentInChildren<Fireworks::OrderBoard>(true);
     ASSERT_NE(board, nullptr);
-    const int bonus = board->BonusFor(crafted);
+    // So does each combination the book has not seen.
+    auto* book = scene->Find("Canvas")->GetComponentInChildren<Fireworks::BookOfDiscoveries>(true);
+    ASSERT_NE(book, nullptr);
+    const int bonus = board->BonusFor(crafted) + Fireworks::BookOfDiscoveries::BonusFor(book->NewIn(crafted).size());
+    EXPECT_GT(book->NewIn(crafted).size(), 0u) << "a new player's first firework is a discovery";
 
     scene->FindFirstObjectOfType<Tamber::Audio::AudioManager>()->isDebug = true;
     Engine::ScopedLogCapture log;

@@ -148,7 +148,6 @@ TEST_F(UiMeshBuilderTest, TextGlyphsSitOnTheLaidOutBaseline) {
     const float advance = text.GetFont().MeasureWidth("H ", 80);
     EXPECT_NEAR(builder.Vertices()[6].position.x - builder.Vertices()[0].position.x, advance, 1.5f);
     // The atlas texture now holds the glyph's coverage.
-    atlas.Flush();
     ASSERT_TRUE(atlas.GetTexture().HasPixels());
     const auto& px = atlas.GetTexture().Pixels();
     int inked = 0;

@@ -168,6 +168,22 @@ async function road(name) {
         if (!/^i\t[^\t\n]*Money\t/m.test(kept)) fail('the money is not in the browser storage');
         say(`reload: money ${after.money}, ${after.keys} keys kept`);
 
+        // "Enter a code" reads the page's clipboard (faked here: engines differ in what they let a test grant)
+        // and the firework it names lands on a free shelf, saved.
+        const code = '1111-1273-14Z';  // a Crimson tube, one filling, the first cap
+        await page.evaluate((text) => {
+            Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {
+                readText: async () => text,
+                writeText: async (copied) => { window.fwCopied = copied; },
+            }});
+        }, code);
+        const menu = await waitFor('the storage button', (s) => s.buttons && s.buttons.ButtonStorage, 30);
+        await page.tap(menu.buttons.ButtonStorage[0], menu.buttons.ButtonStorage[1]);
+        const shelves = await waitFor('the storage screen', (s) => s.screen === 'StorageScreen' && s.buttons.ButtonEnterCode, 60);
+        await page.tap(shelves.buttons.ButtonEnterCode[0], shelves.buttons.ButtonEnterCode[1]);
+        const pasted = await waitFor('the pasted firework to be saved', (s) => s.keys > shelves.keys, 30);
+        say(`clipboard: a pasted code stored its firework (${shelves.keys} -> ${pasted.keys} keys)`);
+
         if (problems().length) fail(problems().join('\n'));
         say('passed');
         return true;

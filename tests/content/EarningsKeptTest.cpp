@@ -1,6 +1,7 @@
 // What the player earns is in the store with the deed that earns it: the
 // coins still flying into the header when the game closes are not lost, and
-// a launch pays and stores once however its finish buttons are tapped.
+// a launch pays and stores once however its finish buttons are tapped, or at
+// the next start when the game was closed on its finish screen.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "framework/currency/Currency.h"
 #include "framework/currency/CurrencyManager.h"
+#include "framework/save/SaveManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/SaveData.h"
 #include "game/menus/ShelfView.h"
@@ -102,6 +104,48 @@ INSTANTIATE_TEST_SUITE_P(Finishes, FinishPaysOnce,
                          [](const ::testing::TestParamInfo<FinishCase>& _case) {
                              return std::string(_case.param.name);
                          });
+
+class ClosedOnTheFinish : public EarningsKeptTest, public ::testing::WithParamInterface<bool> {};
+
+// A phone closes the game while the reward is on screen: the next start pays it and shelves the firework.
+TEST_P(ClosedOnTheFinish, IsSettledOnceAtTheNextStart) {
+    const bool multiply = GetParam();
+    const int reward = multiply ? 300 : 100;
+    Wait();
+    CraftAndFly();
+    if (multiply) Tap("ButtonAd");
+    StepFrames(2);
+    EXPECT_EQ(Money(), kStart) << "paid on leaving, as before";
+    Restart();
+    StepFrames(1);  // the shelves load in the first frame
+    EXPECT_EQ(Money(), kStart + reward);
+    EXPECT_EQ(Shelved(), Held({0}));
+    Restart();
+    StepFrames(1);
+    EXPECT_EQ(Money(), kStart + reward) << "settled once";
+    EXPECT_EQ(Shelved(), Held({0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishes, ClosedOnTheFinish, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& _case) {
+                             return std::string(_case.param ? "AfterX3" : "Plain");
+                         });
+
+// A damaged pending finish costs only itself: a readable record is still shelved, nothing is paid twice.
+TEST_F(EarningsKeptTest, ADamagedPendingFinishIsDroppedOnce) {
+    SaveData({0, 1}, {"EF0|EN0|EC0|TC0"}, {0, 0}).Save("FinishPending");
+    Tamber::Save::SaveManager::SetKey("FinishPendingReward", std::string("a lot"));
+    Restart();
+    StepFrames(1);
+    const int settled = Money();
+    EXPECT_LT(settled, kStart + 100) << "no reward read from damage (an order the record fills may pay)";
+    EXPECT_EQ(Shelved(), Held({0}));
+    Restart();
+    StepFrames(1);
+    EXPECT_EQ(Money(), settled);
+    EXPECT_EQ(Shelved(), Held({0}));
+    EXPECT_FALSE(Tamber::Save::SaveManager::HasKey("FinishPendingReward"));
+}
 
 TEST_F(EarningsKeptTest, TheAdRewardIsKeptThroughAQuitInMidFlight) {
     Wait();

@@ -20,14 +20,30 @@
 
 namespace TestSupport {
 
+// The choices of a filling by catalogue index; -1 chooses nothing.
+struct FillingChoice {
+    int form = -1;
+    int colour = -1;
+    int trail = -1;
+};
+
 // Skips the crafting that other tests play: a Crimson tube with the first cap is
-// put through its last step, which goes on to the launch screen.
-inline void FinishCraftingOnCrimson(Engine::Scene& scene, Fireworks::StagesManager& stages) {
+// put through its last step, which goes on to the launch screen. Its filling
+// chose what `filling` says (nothing, by default).
+inline void FinishCraftingOnCrimson(Engine::Scene& scene, Fireworks::StagesManager& stages,
+                                    FillingChoice filling = {}) {
     auto& assets = scene.Service<Fireworks::Content::ContentAssets>();
     Engine::GameObject& tube = assets.library.Find("Tube/Crimson")->Spawn(scene, nullptr);
     auto* model = tube.GetComponent<Fireworks::FireworkCraftingData>();
     model->SetTubeIndex(0, 0);
     model->SetCapIndex(0, 1);
+    if (filling.form >= 0 || filling.colour >= 0 || filling.trail >= 0) {
+        Fireworks::FillingData& chosen = model->GetFillingDataInStep(0);
+        chosen.indexExplosionForm = filling.form;
+        chosen.indexExplosionNumber = 0;
+        chosen.indexExplosionColor = filling.colour;
+        chosen.indexTrailColor = filling.trail;
+    }
     stages.SetCraftingData(model);
     stages.currentCraftingStep = model->GetStepsCount() - 1;
     stages.StartNextCraftingStage();

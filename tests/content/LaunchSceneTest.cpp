@@ -27,6 +27,7 @@
 #include "framework/save/SaveFailureNotice.h"
 #include "framework/save/SaveManager.h"
 #include "framework/ui/UIManager.h"
+#include "game/data/DiscoveryBook.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
@@ -239,7 +240,7 @@ TEST_F(LaunchSceneTest, AShelfLaunchesItsFireworkAsARepeatAndSellsItFor100) {
     EXPECT_FALSE(Shown("Reward"));
     Tap("ButtonMenu");
     Wait();
-    EXPECT_EQ(Money(), 200);
+    EXPECT_EQ(Money(), 200 + Fireworks::DiscoveryBook::kBonus) << "no reward, only the one discovery it makes";
     EXPECT_TRUE(Stored(0)) << "the shelf keeps its firework";
 
     Tap("ButtonStorage");
@@ -249,7 +250,7 @@ TEST_F(LaunchSceneTest, AShelfLaunchesItsFireworkAsARepeatAndSellsItFor100) {
     TapOnShelf(1, "");
     TapOnShelf(1, "ButtonSell");
     Wait();
-    EXPECT_EQ(Money(), 300);
+    EXPECT_EQ(Money(), 300 + Fireworks::DiscoveryBook::kBonus);
     EXPECT_FALSE(Stored(1));
     EXPECT_EQ(store->GetInt(Key("Firework1TubeGroupIndex"), -9), -1);
 }

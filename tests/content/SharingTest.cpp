@@ -1,6 +1,7 @@
 // Fireworks as codes in the game: "Share" on the finish screen copies the
 // launched firework's code, and "Enter a code" on the storage screen pastes
 // one onto the first free shelf, or says why not and changes nothing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/data/ItemsDataBase.h"
 #include "game/data/SaveData.h"
 #include "game/menus/FireworkSharing.h"
+#include "game/menus/ShelfView.h"
 #include "game/menus/StageStorageScreen.h"
 #include "game/stages/StageLaunch.h"
 #include "tests/content/GameSceneFixture.h"
@@ -146,6 +148,57 @@ TEST_F(SharingTest, ShareOnTheFinishScreenCopiesTheLaunchedFireworksCode) {
     const Code::DecodeResult back = Code::Decode(code, Fireworks::ItemsDataBase::Instance());
     ASSERT_EQ(back.error, Code::EnCodeError::NONE);
     EXPECT_EQ(back.record.fillings, launched.fillings);
+}
+
+// The shelf's own pop-up shares the firework on that shelf, not another's.
+TEST_F(SharingTest, ShareInAShelfsPopUpCopiesThatShelfsCode) {
+    const SaveData first({0, 1}, {"EF1|EN0|EC2|TC3"}, {0, 0});
+    const SaveData second({1, 0}, {"EF6|EN3|EC8|TC4", "EF2|EN1|EC0|TC0"}, {0, 1});
+    first.Save(StageStorageScreen::SaveKey(0));
+    second.Save(StageStorageScreen::SaveKey(1));
+    Restart();
+    Wait();
+    Clipboard().SetText("left over");
+    Tap("ButtonStorage");
+    Wait();
+    Engine::GameObject& shelf = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>()->storagePlaces[1].shelfView->GetGameObject();
+    ASSERT_TRUE(TestSupport::TapButton(*scene, *shelf.GetComponent<Engine::Button>()));
+    StepSeconds(0.5f);
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Clipboard().GetText(), Code::Encode(second));
+    EXPECT_EQ(Notice(), Code::Encode(second)) << "the window shows the code it copied";
+    EXPECT_TRUE(scene->Find("ShareWindow")->ActiveInHierarchy());
+
+    // On a landscape screen the pop-up reaches over the row of shelves above; its buttons still take the tap.
+    Restart();
+    scene->GetPlatform().SetScreenSize(1920, 1080);
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    Engine::GameObject& low = scene->FindFirstObjectOfType<Fireworks::StageStorageScreen>()->storagePlaces[0].shelfView->GetGameObject();
+    ASSERT_TRUE(TestSupport::TapButton(*scene, *low.GetComponent<Engine::Button>()));
+    StepSeconds(0.5f);
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Clipboard().GetText(), Code::Encode(first));
+
+    // A device that will not take the copy is not told it did.
+    struct Refusing final : Engine::Clipboard {
+        bool SetText(const std::string&) override { return false; }
+        std::string GetText() override { return ""; }
+    };
+    scene->GetPlatform().SetClipboard(std::make_unique<Refusing>());
+    for (auto* button : scene->Find("ShareWindow")->GetComponentsInChildren<Engine::Button>())
+        if (button->GetGameObject().Name() == "ButtonClose") {
+            EXPECT_TRUE(TestSupport::TapButton(*scene, *button));
+        }
+    Wait();
+    TapShown("ButtonShare");
+    Wait();
+    EXPECT_EQ(Notice(), Code::Encode(first)) << "the code is still shown, to pass on by hand";
+    auto* sharing = scene->Find("Canvas")->GetComponentInChildren<Fireworks::FireworkSharing>(true);
+    EXPECT_EQ(sharing->noteView->text, Fireworks::FireworkSharing::kNotCopied);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/web/AudioQueue.h"
+#include "app/web/PageClipboard.h"
 #include "app/web/PageOptions.h"
 
 namespace {
@@ -55,6 +59,48 @@ TEST(PageOptionsTest, ReadsTheDesktopOptionsThatMakeSenseInAnAddress) {
         EXPECT_EQ(options.steps, 0) << c.query;
     }
     EXPECT_EQ(App::Web::ParsePageQuery("?autoplay&steps=8").steps, 8);
+}
+
+// A paste the page answers later reaches the game once, at a frame's start, and never after a "no".
+TEST(PageClipboardTest, APasteArrivesOnceAtTheNextDeliveryAndANoEndsTheRequest) {
+    int reads = 0;
+    std::string copied;
+    App::Web::PageClipboard clipboard({.write =
+                                           [&](const std::string& t) {
+                                               copied = t;
+                                               return true;
+                                           },
+                                       .held = [&] { return copied; },
+                                       .read = [&] { ++reads; }});
+    EXPECT_TRUE(clipboard.SetText("K3Y"));
+    EXPECT_EQ(clipboard.GetText(), "K3Y");
+
+    std::vector<std::string> got;
+    clipboard.RequestText([&](const std::string& t) { got.push_back(t); });
+    EXPECT_EQ(reads, 1);
+    clipboard.Deliver();
+    EXPECT_TRUE(got.empty()) << "nothing has come yet";
+    clipboard.Arrived(std::string("PASTED"));
+    EXPECT_TRUE(got.empty()) << "not from the page's own callback";
+    clipboard.Deliver();
+    clipboard.Deliver();
+    EXPECT_EQ(got, std::vector<std::string>{"PASTED"});
+    clipboard.Arrived(std::string("STRAY"));
+    clipboard.Deliver();
+    EXPECT_EQ(got.size(), 1u) << "an answer nobody waits for is dropped";
+
+    clipboard.RequestText([&](const std::string& t) { got.push_back("old " + t); });
+    clipboard.RequestText([&](const std::string& t) { got.push_back("new " + t); });
+    clipboard.Arrived(std::string("X"));
+    clipboard.Deliver();
+    EXPECT_EQ(got.back(), "new X") << "a newer request replaces the one waiting";
+
+    clipboard.RequestText([&](const std::string& t) { got.push_back(t); });
+    clipboard.Arrived(std::nullopt);
+    clipboard.Arrived(std::string("LATE"));
+    clipboard.Deliver();
+    EXPECT_FALSE(clipboard.Waiting());
+    EXPECT_EQ(got.size(), 2u) << "the player said no";
 }
 
 }  // namespace

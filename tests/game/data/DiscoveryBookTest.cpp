@@ -19,6 +19,8 @@ std::string Filling(int form, int number, int colour, int trail) {
 TEST(DiscoveryBookTest, EachCombinationIsNewOnceWhateverItsCountOrFirework) {
     DiscoveryBook book;
     const SaveData first({0, 0}, {Filling(2, 0, 1, 3), Filling(2, 4, 1, 3), Filling(5, 0, 1, -1)}, {0, 0});
+    EXPECT_EQ(book.NewIn(first), (std::vector<Entry>{{2, 1, 3}, {5, 1, -1}}));
+    EXPECT_EQ(book.Size(), 0) << "a look ahead notes nothing";
     EXPECT_EQ(book.Note(first), (std::vector<Entry>{{2, 1, 3}, {5, 1, -1}})) << "the count is no new combination";
     EXPECT_TRUE(book.Note(first).empty()) << "a relaunch discovers nothing";
     EXPECT_EQ(book.Note(SaveData({1, 0}, {Filling(2, 1, 1, 4), Filling(-1, 0, 3, 3), "junk"}, {0, 0})),
