@@ -16,18 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "content/ContentAssets.h"
+#include "bench/support/HeaviestShow.h"
 #include "content/GameScene.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/data/FireworkCraftingData.h"
-#include "game/data/ItemsDataBase.h"
 #include "game/menus/ShelfShow.h"
-#include "game/menus/StageStorageScreen.h"
-#include "game/stages/CupData.h"
 #include "game/stages/RocketLaunch.h"
-#include "game/stages/StagesManager.h"
 
 namespace {
 
@@ -39,59 +35,12 @@ std::size_t LiveParticles(const Engine::Scene& scene) {
     return live;
 }
 
-// The burst whose copy holds the most particles half a second in.
-const Engine::ObjectTemplate* DensestForm(Engine::Scene& scene, Fireworks::Content::ContentAssets& assets) {
-    const Engine::ObjectTemplate* densest = nullptr;
-    std::size_t most = 0;
-    for (const auto& kind : Fireworks::ItemsDataBase::Instance().fillExplosionForm) {
-        // Each choice is a powder cup; the burst is what the cup stands for.
-        const Engine::ObjectTemplate* cup = assets.library.Find(kind.model.Key());
-        if (!cup) continue;
-        Engine::Scene probe;
-        const auto* data = cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>();
-        const Engine::ObjectTemplate* form = data ? data->GetObjectData() : nullptr;
-        if (!form) continue;
-        const std::size_t before = LiveParticles(scene);
-        Engine::GameObject& copy = form->Spawn(scene, {0, 30, 100}, glm::quat(1, 0, 0, 0));
-        for (int i = 0; i < 30; ++i) scene.Tick(kFrame);
-        const std::size_t live = LiveParticles(scene) - std::min(before, LiveParticles(scene));
-        if (live > most) {
-            most = live;
-            densest = form;
-        }
-        scene.Destroy(copy);
-        scene.Tick(kFrame);
-    }
-    return densest;
-}
-
-// The catalogue tube with the most filling steps.
-const Engine::ObjectTemplate* BusiestTube(Fireworks::Content::ContentAssets& assets) {
-    const Engine::ObjectTemplate* busiest = nullptr;
-    int most = -1;
-    for (const auto& group : Fireworks::ItemsDataBase::Instance().tubes)
-        for (const auto& item : group.data) {
-            const Engine::ObjectTemplate* tube = assets.library.Find(item.model.Key());
-            if (!tube) continue;
-            Engine::Scene probe;
-            auto* model = tube->Spawn(probe).GetComponent<Fireworks::FireworkCraftingData>();
-            int fillings = 0;
-            for (const auto& step : model->allowedSteps) fillings += step.step == Fireworks::EnCraftStep::FILLING;
-            if (fillings > most) {
-                most = fillings;
-                busiest = tube;
-            }
-        }
-    return busiest;
-}
-
 void HeaviestLaunch(benchmark::State& state) {
     Engine::Scene scene;
     Fireworks::Content::BuildGameScene(scene);
     for (int i = 0; i < 180; ++i) scene.Tick(kFrame);
-    auto& assets = scene.Service<Fireworks::Content::ContentAssets>();
-    const Engine::ObjectTemplate* form = DensestForm(scene, assets);
-    const Engine::ObjectTemplate* tube = BusiestTube(assets);
+    const Engine::ObjectTemplate* form = BenchSupport::DensestForm(scene);
+    const Engine::ObjectTemplate* tube = BenchSupport::BusiestTube(scene);
     if (!form || !tube) {
         state.SkipWithError("no burst form or tube in the catalogue");
         return;
@@ -162,51 +111,10 @@ void HeaviestShow(benchmark::State& state) {
     Engine::Scene scene;
     Fireworks::Content::BuildGameScene(scene);
     for (int i = 0; i < 180; ++i) scene.Tick(kFrame);
-    auto& assets = scene.Service<Fireworks::Content::ContentAssets>();
-    const Engine::ObjectTemplate* form = DensestForm(scene, assets);
-    const Engine::ObjectTemplate* tube = BusiestTube(assets);
-    const Fireworks::ItemsDataBase& catalogue = Fireworks::ItemsDataBase::Instance();
-    // The records name the catalogue: find the indices of that tube, that form and the largest count.
-    int formIndex = -1, countIndex = -1, mostCopies = 0;
-    Fireworks::IndexPair tubeIndex{-1, -1};
-    for (std::size_t g = 0; g < catalogue.tubes.size(); ++g)
-        for (std::size_t i = 0; i < catalogue.tubes[g].data.size(); ++i)
-            if (tube && assets.library.Find(catalogue.tubes[g].data[i].model.Key()) == tube)
-                tubeIndex = {static_cast<int>(g), static_cast<int>(i)};
-    for (std::size_t k = 0; k < catalogue.fillExplosionForm.size(); ++k) {
-        Engine::Scene probe;
-        const Engine::ObjectTemplate* cup = assets.library.Find(catalogue.fillExplosionForm[k].model.Key());
-        const auto* data = cup ? cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>() : nullptr;
-        if (data && data->GetObjectData() == form) formIndex = static_cast<int>(k);
-    }
-    for (std::size_t k = 0; k < catalogue.fillExplosionNumber.size(); ++k) {
-        Engine::Scene probe;
-        const Engine::ObjectTemplate* cup = assets.library.Find(catalogue.fillExplosionNumber[k].model.Key());
-        const auto* data = cup ? cup->SpawnInactive(probe).GetComponent<Fireworks::CupData>() : nullptr;
-        if (data && data->number > mostCopies) {
-            mostCopies = data->number;
-            countIndex = static_cast<int>(k);
-        }
-    }
-    auto* storage = scene.FindFirstObjectOfType<Fireworks::StageStorageScreen>();
-    auto* stages = scene.FindFirstObjectOfType<Fireworks::StagesManager>();
-    if (formIndex < 0 || countIndex < 0 || tubeIndex.group < 0 || !storage || !stages) {
-        state.SkipWithError("no form, count, tube or storage in the scene");
-        return;
-    }
-    Engine::Scene probe;
-    auto* model = tube->Spawn(probe).GetComponent<Fireworks::FireworkCraftingData>();
-    std::vector<std::string> fillings;
-    for (const auto& step : model->allowedSteps)
-        if (step.step == Fireworks::EnCraftStep::FILLING)
-            fillings.push_back("EF" + std::to_string(formIndex) + "|EN" + std::to_string(countIndex) + "|EC0|TC0");
-    for (auto& place : storage->storagePlaces)
-        place.saveData = std::make_shared<Fireworks::SaveData>(tubeIndex, fillings, Fireworks::IndexPair{0, 0});
-    stages->StartStorageScreenStage();
-    for (int i = 0; i < 120; ++i) scene.Tick(kFrame);
-    auto* show = scene.FindFirstObjectOfType<Fireworks::ShelfShow>();
+    const BenchSupport::HeaviestShelf shelf = BenchSupport::FillShelvesWithTheHeaviest(scene);
+    Fireworks::ShelfShow* show = shelf.show;
     if (!show) {
-        state.SkipWithError("no show on the storage screen");
+        state.SkipWithError(shelf.error.c_str());
         return;
     }
 
@@ -228,9 +136,9 @@ void HeaviestShow(benchmark::State& state) {
         }
     }
     const double sixtyHz = 1e9 / 60.0;
-    state.counters["fireworks"] = static_cast<double>(storage->storagePlaces.size());
-    state.counters["fillings_each"] = static_cast<double>(fillings.size());
-    state.counters["copies_per_burst"] = mostCopies;
+    state.counters["fireworks"] = shelf.fireworks;
+    state.counters["fillings_each"] = shelf.fillingsEach;
+    state.counters["copies_per_burst"] = shelf.copiesPerBurst;
     state.counters["us_per_frame"] = totalNs / 1000.0 / static_cast<double>(frames);
     state.counters["worst_us"] = worstNs / 1000.0;
     state.counters["share_of_60Hz_frame"] = totalNs / static_cast<double>(frames) / sixtyHz;

@@ -64,9 +64,19 @@ if (render) {
   const frames = [
     ['crafting frame (filling), High', render.crafting_ms, '<= 3x'],
     ['crafting frame (filling), Low', render.crafting_low_ms, ''],
+    [`crafting frame with its preview window (${render.preview_particles} particles), drawn in pairs`,
+      render.crafting_paired_ms, ''],
+    ['crafting frame without the preview window, drawn in pairs', render.crafting_without_preview_ms, ''],
     [`launch frame (${render.launch_particles} particles), High`, render.launch_ms, '<= 3x'],
     ['launch frame, Low', render.launch_low_ms, ''],
+    ['launch frame, High, drawn twice: with the glow', render.launch_glow_ms, ''],
+    ['launch frame, High, drawn twice: without the glow', render.launch_no_glow_ms, ''],
+    [`heaviest show of ${render.show_fireworks} fireworks (${render.show_particles} particles), High`, render.show_ms, ''],
+    ['heaviest show, Low', render.show_low_ms, ''],
     [`sky of 20 fireworks (${render.sky_particles} particles): drawing`, render.sky_ms, ''],
+    ['sky of 20 fireworks, Low', render.sky_low_ms, ''],
+    ['sky of 20 fireworks, drawn twice: with the glow', render.sky_glow_ms, ''],
+    ['sky of 20 fireworks, drawn twice: without the glow', render.sky_no_glow_ms, ''],
   ];
   for (const [what, ms, aim] of frames) {
     const ratio = ms && floor ? ms / floor : undefined;

@@ -67,6 +67,17 @@ void AreaSky::OnDisable() {
     look.ambientGround = ambientGround;
 }
 
+void WaterMirror::LateUpdate() {
+    Engine::RenderSettings& look = GetScene().Service<Engine::RenderSettings>();
+    const Engine::Camera* camera = Engine::Camera::Main(GetScene());
+    const glm::vec3 at = GetTransform().Position();
+    look.mirror = camera && glm::distance(camera->GetTransform().Position(), at) < nearDistance;
+    look.mirrorHeight = at.y;
+    look.mirrorStrength = strength;
+}
+
+void WaterMirror::OnDisable() { GetScene().Service<Engine::RenderSettings>().mirror = false; }
+
 const std::vector<LaunchArea>& LaunchAreas() {
     static const std::vector<LaunchArea> areas = {
         {"Meadow", "AreaMeadow", std::string(Sounds::AMBIENT_MEADOW)},
@@ -360,6 +371,9 @@ void BuildHarbourTemplate(ContentAssets& assets, const Common& common) {
             Acoustics(s, root, nullptr);
             Engine::Transform* t = &root.GetTransform();
             Place(s, "Water", water, {sea}, {0, 0, 0}, t);
+            Engine::GameObject& mirror = s.CreateObject("WaterMirror", t);
+            mirror.GetTransform().SetLocalPosition({0.0f, kWater, 0.0f});
+            mirror.AddComponent<WaterMirror>();
             // The watchers stand on the quay; a pier runs out to the pad over the water.
             Place(s, "Quay", quay, {stone}, {0, -2.0f, -38.0f}, t);
             Place(s, "QuayEdge", coping, {edge}, {0, 0.05f, -8.5f}, t);

@@ -62,6 +62,17 @@ private:
     glm::vec3 ambientSky{0.0f}, ambientGround{0.0f};  // the scene's own, without flashes
 };
 
+// Still water that mirrors the bursts: while the camera is near, it puts the
+// plane of its object's height on the scene's RenderSettings as the mirror.
+class WaterMirror : public Engine::Component {
+public:
+    float strength = 0.35f;      // how much of the sparks' light the water gives back
+    float nearDistance = 90.0f;  // mirrors while the camera is this close to the object
+
+    void LateUpdate() override;
+    void OnDisable() override;
+};
+
 // Creates "AreaParent" at the launch site, adds each area's environment
 // template to the asset library, lays out the area screen's entries with
 // their select buttons and marks, and wires them, the screen's menu button

@@ -14,6 +14,7 @@
 #include "content/Shapes.h"
 #include "content/UiKit.h"
 #include "content/audio/SoundBank.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/LookRotation.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/UIViewData.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/BurstPreview.h"
 #include "game/stages/CupData.h"
 #include "game/stages/FillingScreen.h"
 #include "game/stages/FillingStepView.h"
@@ -225,6 +227,54 @@ const Engine::ObjectTemplate& StepViewTemplate(ContentAssets& assets, const Fill
         });
 }
 
+// The preview's frame: a gold rim like the step views', open in the middle, where the sky shows.
+const Engine::Sprite& PreviewFrameSprite(ContentAssets& assets) {
+    constexpr float kWidth = 340.0f, kHeight = 280.0f;
+    Engine::Canvas2D art(static_cast<int>(kWidth), static_cast<int>(kHeight));
+    art.StrokeRoundedRect({5, 5, kWidth - 10, kHeight - 10}, 22, 10, glm::vec4(0.07f, 0.07f, 0.2f, 0.9f));
+    art.StrokeRoundedRect({6, 6, kWidth - 12, kHeight - 12}, 21, 5, glm::vec4(1.0f, 0.82f, 0.38f, 1.0f));
+    const Engine::Texture& texture = assets.textures.emplace_back(art.ToTexture("PreviewFrame"));
+    return assets.sprites.emplace_back(&texture, Engine::Rect{0, 0, kWidth, kHeight}, "PreviewFrame");
+}
+
+// A window of night sky below the step title, clear of the step views, the
+// strip and the cups' way to the container: on the left over the tube in
+// portrait, on the right under the side panel in landscape. Its camera and
+// its bursts are far above the world, on a layer of their own.
+void BuildBurstPreview(Engine::Scene& scene, ContentAssets& assets, Engine::Transform& screen, Engine::Transform& top,
+                       StageFilling& stage, ItemDragManager& strip, const Engine::ObjectTemplate* defaultBurst) {
+    Engine::RectTransform& frame =
+        UiBox(scene, "BurstPreview", top, {0.0f, 1.0f}, {0.0f, 1.0f}, {340, 280}, {24, -720});
+    Landscape(frame, {1.0f, 1.0f}, {1.0f, 1.0f}, {420, 280}, {-24, -462});
+    // The sky shows inside the rim; the rim covers its square corners.
+    Engine::RectTransform& sky = UiFill(scene, "Sky", frame);
+    sky.SetOffsetMin({7, 7});
+    sky.SetOffsetMax({-7, -7});
+    auto& rim = UiFill(scene, "Frame", frame).GetGameObject().AddComponent<Engine::Image>();
+    rim.sprite = &PreviewFrameSprite(assets);
+    rim.raycastTarget = false;
+
+    Engine::GameObject& skyPoint = scene.CreateObject("PreviewSky");
+    skyPoint.GetTransform().SetPosition({0.0f, 3000.0f, 0.0f});
+    Engine::GameObject& cameraObject = scene.CreateObject("PreviewCamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.fieldOfView = 50.0f;
+    camera.nearClipPlane = 1.0f;
+    camera.farClipPlane = 300.0f;
+    camera.backgroundColor = glm::vec4(kNight.r, kNight.g, kNight.b, 1.0f);
+    camera.cullingMask = 1u << kPreviewLayer;
+    cameraObject.SetActive(false);  // the preview wakes it while the screen shows
+
+    auto& preview = screen.GetGameObject().AddComponent<BurstPreview>();
+    preview.stage = &stage;
+    preview.dragManager = &strip;
+    preview.camera = &camera;
+    preview.window = &sky;
+    preview.skyPoint = &skyPoint.GetTransform();
+    preview.defaultForm = defaultBurst;
+    preview.layer = kPreviewLayer;
+}
+
 }  // namespace
 
 FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets, const FillingStageParts& parts) {
@@ -301,6 +351,8 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
                 Tamber::Audio::AudioManager::Play(Sounds::PUFF, Tamber::Audio::AudioManager::EnAudioType::SOUND, false);
             });
     });
+
+    BuildBurstPreview(scene, assets, screen, top, stage, strip, parts.defaultBurst);
 
     auto& fillingScreen = parts.screen->GetGameObject().AddComponent<FillingScreen>();
     fillingScreen.stagesManager = parts.stages;

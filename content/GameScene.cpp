@@ -340,6 +340,7 @@ void BuildGameScene(Engine::Scene& scene) {
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.isMain = true;
+    camera.cullingMask &= ~(1u << kPreviewLayer);  // the preview's sky is far off and drawn in its own window
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 400.0f;  // the launch site and its sky are far from the workshop
@@ -454,8 +455,8 @@ void BuildGameScene(Engine::Scene& scene) {
 
     Engine::Button& fillingLeave =
         BuildLeaveConfirm(scene, *screens.canvas, screens.art, *screens.fillingMenu, "LeaveFillingWindow");
-    const FillingStageBuilt filling =
-        BuildFillingStage(scene, assets, {&manager, &fillingStage, screens.filling, &fillingLeave, places.table});
+    const FillingStageBuilt filling = BuildFillingStage(
+        scene, assets, {&manager, &fillingStage, screens.filling, &fillingLeave, places.table, explosions.defaultForm});
     AddDropGlow(scene, assets, *filling.strip, screens.filling->GetTransform(), *filling.containerSpot);
     AddFillingCounter(scene, manager, screens.filling->GetTransform());
     TutorialHand& cupHand = BuildTutorialHand(scene, screens.filling->GetTransform(), screens.art, "TutorialFilling",

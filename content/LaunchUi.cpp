@@ -38,6 +38,8 @@ constexpr float kPi = 3.14159265f;
 constexpr glm::vec3 kLaunchPoint{0.0f, 0.0f, 100.0f};
 constexpr float kBurstHeight = 30.0f;
 constexpr glm::vec3 kCameraEye{0.0f, 4.0f, 62.0f};
+constexpr float kLaunchFieldOfView = 62.0f;
+constexpr float kLaunchTilt = 9.0f;
 
 // Grows in with a little overshoot each time its object is shown.
 class PopIn : public Engine::Component {
@@ -321,6 +323,9 @@ void BuildLaunchSite(Engine::Scene& scene, ContentAssets& assets, const UiArt& a
     Engine::Transform& eye = parts.camera->GetTransform();
     eye.SetPosition(kCameraEye);
     eye.SetRotation(Engine::LookRotation(glm::vec3(0.0f, kBurstHeight, kLaunchPoint.z) - kCameraEye));
+    // Wide and tilted down, so the ground and water the bursts light (and mirror) stay in the picture.
+    parts.camera->fieldOfView = kLaunchFieldOfView;
+    parts.camera->lookAtTilt = kLaunchTilt;
 
     const LaunchArt own = DrawLaunchArt(assets);
     BuildLaunchScreen(scene, art, own, parts, stages, storage);

@@ -22,6 +22,7 @@
 #include "framework/ui/UIViewData.h"
 #include "framework/ui/UtilitCloseWindow.h"
 #include "game/menus/GraphicsSetting.h"
+#include "game/menus/MotionSetting.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/ShadowSetting.h"
 
@@ -197,13 +198,19 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
             UiBox(scene, links[i].name, panel, {0.5f, 0.0f}, {0.5f, 0.0f}, {276, 130}, {x, 40});
         *links[i].button = &SpriteButton(scene, rect, art.menuButton, links[i].label, 36);
     }
-    // The Graphics choice: one button that cycles Auto, Low and High and names the current one.
+    // The Graphics choice: one button that cycles Auto, Low and High and names the current one;
+    // beside it the Motion choice, which flips between Full and Reduced.
     Engine::RectTransform& graphics =
-        UiBox(scene, "ButtonGraphics", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {620, 130}, {0, -425});
+        UiBox(scene, "ButtonGraphics", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {410, 130}, {-212, -425});
     auto& graphicsSwitch = graphics.GetGameObject().AddComponent<GraphicsSetting>();
     graphicsSwitch.button =
         &SpriteButton(scene, graphics, art.menuButton, GraphicsSetting::Caption(Engine::EnGraphicsQuality::AUTO), 40);
     graphicsSwitch.label = graphics.GetGameObject().GetComponentInChildren<Engine::Text>(true);
+    Engine::RectTransform& motion =
+        UiBox(scene, "ButtonMotion", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {410, 130}, {212, -425});
+    auto& motionSwitch = motion.GetGameObject().AddComponent<MotionSetting>();
+    motionSwitch.button = &SpriteButton(scene, motion, art.menuButton, MotionSetting::Caption(true), 40);
+    motionSwitch.label = motion.GetGameObject().GetComponentInChildren<Engine::Text>(true);
 
     settings.storePagePrefix = kStorePagePrefix;
     settings.linkMoreGamesAndroid = kMoreGamesLink;
@@ -217,6 +224,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
         applier.mainLight = light;
         applier.enabledShadowsType = settings.enabledShadowsType;
         light->GetGameObject().AddComponent<GraphicsSetting>();
+        light->GetGameObject().AddComponent<MotionSetting>();
     }
     return settings;
 }

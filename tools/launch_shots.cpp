@@ -25,6 +25,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/data/SaveData.h"
+#include "game/menus/AreaView.h"
 #include "game/menus/ShelfShow.h"
 #include "game/menus/StageAreaScreen.h"
 #include "game/menus/StageStorageScreen.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     // The area as the area screen would choose it.
     if (auto* areas = scene.FindFirstObjectOfType<Fireworks::StageAreaScreen>()) {
         areas->SetCurrentAreaIndex(area);
+        // The stage showed the stored area at its start; show the chosen one as a tap on its entry would.
+        if (const auto index = static_cast<std::size_t>(areas->GetShownAreaIndex()); index < areas->areaViews.size())
+            if (const Fireworks::AreaView* view = areas->areaViews[index].Get())
+                areas->SelectArea(view->data.model, view->data.ambientKey);
         stages->StartAreaScreenStage();
         tick(1.5f);
     }
@@ -149,12 +154,18 @@ int main(int argc, char** argv) {
                       sheet.begin() + static_cast<std::ptrdiff_t>(sheetRow * y + row * m));
         double sum = 0.0;
         for (std::size_t k = 0; k < shot.size(); k += 4) sum += shot[k] + shot[k + 1] + shot[k + 2];
+        // The lowest fifth of the frame: the ground and water under the bursts, with no UI over it.
+        double low = 0.0;
+        const std::size_t lowEnd = row * static_cast<std::size_t>(size.y / 5);
+        for (std::size_t k = 0; k < lowEnd; k += 4) low += shot[k] + shot[k + 1] + shot[k + 2];
         std::size_t live = 0;
         for (const auto* fx : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += fx->ParticleCount();
         std::printf(
-            "at %.2f s: %zu live, %d particles, %d trails, %d draw calls, mean brightness %.3f, draw+read %.1f ms\n",
+            "at %.2f s: %zu live, %d particles, %d trails, %d draw calls, mean brightness %.3f (lowest fifth %.3f), "
+            "draw+read %.1f ms\n",
             static_cast<double>(moments[m]), live, renderer->Stats().particleSprites, renderer->Stats().particleTrails,
-            renderer->Stats().drawCalls, sum / (static_cast<double>(shot.size()) / 4.0 * 3.0 * 255.0), ms);
+            renderer->Stats().drawCalls, sum / (static_cast<double>(shot.size()) / 4.0 * 3.0 * 255.0),
+            low / (static_cast<double>(lowEnd) / 4.0 * 3.0 * 255.0), ms);
     }
     if (!App::WritePng(out, size.x * static_cast<int>(moments.size()), size.y, sheet, &error)) {
         std::fprintf(stderr, "launch_shots: %s\n", error.c_str());

@@ -28,6 +28,7 @@ namespace App::Gl {
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                     \
     X(PFNGLCULLFACEPROC, CullFace)                               \
     X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLCOLORMASKPROC, ColorMask)                             \

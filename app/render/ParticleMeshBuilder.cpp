@@ -21,14 +21,16 @@ float Brightness(const glm::vec4& c) { return std::max(std::max(c.r, c.g), c.b) 
 
 }  // namespace
 
-void ParticleMeshBuilder::Build(Engine::Scene& scene, const glm::vec3& eye, const glm::vec3& right,
-                                const glm::vec3& up) {
+void ParticleMeshBuilder::Build(Engine::Scene& scene, const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up,
+                                std::uint32_t layers) {
     vertices.clear();
     indices.clear();
     sprites = 0;
     ribbons = 0;
-    for (const Engine::ParticleSystem* system : scene.Service<Engine::ParticleRegistry>().Systems())
-        if (system->ParticleCount() > 0) AddSystem(*system, eye, right, up);
+    for (const Engine::ParticleSystem* system : scene.Service<Engine::ParticleRegistry>().Systems()) {
+        const bool seen = system->layer >= 0 && system->layer < 32 && ((layers >> system->layer) & 1u) != 0;
+        if (seen && system->ParticleCount() > 0) AddSystem(*system, eye, right, up);
+    }
 }
 
 void ParticleMeshBuilder::AddSystem(const Engine::ParticleSystem& system, const glm::vec3& eye, const glm::vec3& right,

@@ -34,8 +34,10 @@ struct ParticleVertex {
 // they have grown to the busiest frame, building allocates nothing.
 class ParticleMeshBuilder {
 public:
-    // eye: the camera's position; right and up: its axes, world space, unit length.
-    void Build(Engine::Scene& scene, const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up);
+    // eye: the camera's position; right and up: its axes, world space, unit length;
+    // layers: the systems drawn, by their layer's bit (see Camera::cullingMask).
+    void Build(Engine::Scene& scene, const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up,
+               std::uint32_t layers = ~std::uint32_t{0});
 
     const std::vector<ParticleVertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }

@@ -10,6 +10,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "app/render/BloomForm.h"
+#include "app/render/FlashLights.h"
 #include "app/render/GlyphAtlas.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleMeshBuilder.h"
@@ -23,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsQuality.h"
@@ -42,6 +45,9 @@ constexpr int kShadowMapSize = 2048;
 constexpr std::size_t kUploadAheadBudget = 1u << 20;
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
+// What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
+constexpr float kBloomThreshold = 0.45f;
+constexpr float kBloomStrength = 0.9f;
 
 struct DrawItem {
     const Engine::MeshRenderer* renderer;
@@ -84,7 +90,7 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles, compose;
+    ShaderProgram lit, shadow, sky, ui, particles, compose, glow;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -109,6 +115,10 @@ struct Renderer::Resources {
     bool texturesWaiting = false;  // the last look through the scene left some not uploaded
     std::vector<const Engine::Texture*> wanted;
     bool timePasses = false;
+    // The glow: the bright sparks at a fraction of the view's size, with mipmaps to blur with.
+    GLuint glowFramebuffer = 0, glowTexture = 0;
+    int glowWidth = 0, glowHeight = 0;
+    bool glowRefused = false;
 
     ~Resources() {
         for (GLsync fence : frameFences)
@@ -126,6 +136,8 @@ struct Renderer::Resources {
         Gl::DeleteVertexArrays(1, &particleVao);
         Gl::DeleteBuffers(1, &particleBuffer);
         Gl::DeleteBuffers(1, &particleIndices);
+        Gl::DeleteFramebuffers(1, &glowFramebuffer);
+        Gl::DeleteTextures(1, &glowTexture);
     }
 };
 
@@ -158,6 +170,7 @@ bool Renderer::Init(std::string*) {
     r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
     r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment);
     r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
+    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment);
     r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
@@ -222,7 +235,7 @@ bool Renderer::FinishStart(std::string* error) {
     Resources& r = *gpu;
     if (!r.programsPending) return !r.programsFailed;
     r.programsPending = false;
-    for (ShaderProgram* program : {&r.lit, &r.shadow, &r.sky, &r.ui, &r.particles, &r.compose})
+    for (ShaderProgram* program : {&r.lit, &r.shadow, &r.sky, &r.ui, &r.particles, &r.compose, &r.glow})
         if (!program->Finish(error)) {
             r.programsFailed = true;
             return false;
@@ -234,6 +247,8 @@ bool Renderer::FinishStart(std::string* error) {
     r.ui.Set("u_texture", 0);
     r.compose.Use();
     r.compose.Set("u_texture", 0);
+    r.glow.Use();
+    r.glow.Set("u_texture", 0);
     WarmUp();
     return true;
 }
@@ -307,6 +322,9 @@ struct Renderer::Frame {
     const Engine::RenderSettings& settings;
     glm::mat4 viewProjection{1.0f};
     ShadowFit fit;
+    std::vector<FlashLight> flashes;  // the break flashes that light this frame
+    BloomForm glow;                   // how this frame's glow is made
+    bool glowReady = false;           // GlowPass left a glow to add
 };
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
@@ -379,6 +397,12 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     timed(stats.passMs.gather);
     ShadowPass(frame);
     timed(stats.passMs.shadow);
+    if (frame.camera) {
+        UploadParticles(frame);
+        // Before the view's target is bound: a tiler (software GL, phones) would otherwise store and
+        // reload the whole multisampled view to draw the glow's small target in between.
+        GlowPass(frame);
+    }
     BackgroundPass(frame);
     timed(stats.passMs.background);
     if (frame.camera) {
@@ -390,9 +414,12 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
         timed(stats.passMs.transparent);
         ParticlePass(frame);
         timed(stats.passMs.particles);
+        ReflectionPass(frame);
+        AddGlow(frame);
         ComposePass(frame);
         timed(stats.passMs.compose);
     }
+    InsetPass(frame);
     UiPass(frame);
     timed(stats.passMs.ui);
     stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
@@ -452,12 +479,15 @@ void Renderer::GatherItems(Frame& frame) {
     Resources& r = *gpu;
     r.items.clear();
     if (!frame.camera) return;
+    frame.flashes = PickFlashLights(frame.scene.Service<Engine::BreakFlashes>().Lit());
+    stats.flashLights = static_cast<int>(frame.flashes.size());
     frame.viewProjection = frame.camera->ViewProjectionMatrix();
     const auto planes = FrustumPlanes(frame.viewProjection);
     const glm::vec3 eye = frame.camera->GetTransform().Position();
     const glm::vec3 forward = frame.camera->GetTransform().Forward();
     for (const Engine::MeshRenderer* renderer : frame.scene.FindObjectsOfType<Engine::MeshRenderer>()) {
         if (!renderer->Enabled() || !renderer->mesh || renderer->mesh->Indices().empty()) continue;
+        if (!frame.camera->SeesLayer(renderer->layer)) continue;
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
         const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
         const bool visible = Intersects(planes, bounds);
@@ -591,6 +621,11 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     r.lit.Set("u_lightViewProjection", frame.fit.viewProjection);
     r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
     r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
+    SetFlashes(r.lit, frame);
+    r.lit.Set("u_mirror", settings.mirror ? 1 : 0);
+    r.lit.Set("u_mirrorHeight", settings.mirrorHeight);
+    r.lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    r.lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
@@ -637,9 +672,6 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
 // that what stands in front hides them; they write no depth.
 void Renderer::ParticlePass(Frame& frame) {
     Resources& r = *gpu;
-    const Engine::Transform& eye = frame.camera->GetTransform();
-    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up());
-    const auto& particleVertices = r.particleBuilder.Vertices();
     const auto& particleIndices = r.particleBuilder.Indices();
     if (particleIndices.empty()) return;
     Gl::Enable(GL_DEPTH_TEST);
@@ -649,18 +681,166 @@ void Renderer::ParticlePass(Frame& frame) {
     Gl::DepthMask(GL_FALSE);
     r.particles.Use();
     r.particles.Set("u_viewProjection", frame.viewProjection);
+    r.particles.Set("u_mirror", 0);
+    r.particles.Set("u_bloomThreshold", 0.0f);
+    SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
-    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
-    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
-                   particleVertices.data(), GL_STREAM_DRAW);
-    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
-                   particleIndices.data(), GL_STREAM_DRAW);
     Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
     ++stats.drawCalls;
     stats.particleSprites = static_cast<int>(r.particleBuilder.Sprites());
     stats.particleTrails = static_cast<int>(r.particleBuilder.Ribbons());
+}
+
+// Every particle and trail of the frame, built on the CPU and handed to the GPU once for all its draws.
+void Renderer::UploadParticles(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::Transform& eye = frame.camera->GetTransform();
+    r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up(), frame.camera->cullingMask);
+    const auto& particleVertices = r.particleBuilder.Vertices();
+    const auto& particleIndices = r.particleBuilder.Indices();
+    if (particleIndices.empty()) return;
+    Gl::BindVertexArray(r.particleVao);
+    Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+    Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                   particleVertices.data(), GL_STREAM_DRAW);
+    Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                   particleIndices.data(), GL_STREAM_DRAW);
+    Gl::BindVertexArray(0);
+}
+
+void Renderer::SetFlashes(ShaderProgram& program, const Frame& frame) {
+    static constexpr std::array<const char*, kMaxFlashLights> positions = {"u_flashPosition[0]", "u_flashPosition[1]",
+                                                                           "u_flashPosition[2]", "u_flashPosition[3]",
+                                                                           "u_flashPosition[4]", "u_flashPosition[5]"};
+    static constexpr std::array<const char*, kMaxFlashLights> colors = {"u_flashColor[0]", "u_flashColor[1]",
+                                                                        "u_flashColor[2]", "u_flashColor[3]",
+                                                                        "u_flashColor[4]", "u_flashColor[5]"};
+    const int count = std::min(static_cast<int>(frame.flashes.size()), kMaxFlashLights);
+    program.Set("u_flashCount", count);
+    program.Set("u_flashReach", std::max(frame.settings.flashReach, 0.01f));
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        program.Set(positions[at], frame.flashes[at].position);
+        program.Set(colors[at], frame.flashes[at].color);
+    }
+}
+
+// The sparks once more, mirrored in the scene's still water, dimmed and broken by its swells;
+// drawn at the water's depth, so only where the water shows.
+void Renderer::ReflectionPass(Frame& frame) {
+    Resources& r = *gpu;
+    const Engine::RenderSettings& settings = frame.settings;
+    const auto count = static_cast<GLsizei>(r.particleBuilder.Indices().size());
+    const glm::vec3 eye = frame.camera->GetTransform().Position();
+    if (!settings.mirror || settings.mirrorStrength <= 0.0f || count == 0 || eye.y <= settings.mirrorHeight) return;
+    Gl::Enable(GL_DEPTH_TEST);
+    Gl::DepthFunc(GL_LEQUAL);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_mirror", 1);
+    r.particles.Set("u_mirrorHeight", settings.mirrorHeight);
+    r.particles.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    r.particles.Set("u_eye", eye);
+    r.particles.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+    Gl::BindVertexArray(r.particleVao);
+    Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    r.particles.Set("u_mirror", 0);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.reflection = true;
+}
+
+// A glow around the bright sparks: only what is bright, drawn small, its mipmaps made for AddGlow
+// to blur with. One small target and no blur passes: on a tiler every change of target costs.
+void Renderer::GlowPass(Frame& frame) {
+    Resources& r = *gpu;
+    const auto count = static_cast<GLsizei>(r.particleBuilder.Indices().size());
+    frame.glow = BloomFor(r.scale.Quality(), r.scale.Scale());
+    if (!glowAllowed || !frame.glow.On() || count == 0) return;
+    const int w = std::max(1, frame.viewWidth / frame.glow.divisor);
+    const int h = std::max(1, frame.viewHeight / frame.glow.divisor);
+    if (!GlowTarget(w, h)) return;
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.glowFramebuffer);
+    Gl::Viewport(0, 0, w, h);
+    Gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    Gl::Clear(GL_COLOR_BUFFER_BIT);
+    // No depth at this size: a spark behind a roof glows through it, which a night sky rarely shows.
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    // The brightest spark at each texel, not their sum: a dense burst glows in its colour instead of white.
+    Gl::Enable(GL_BLEND);
+    Gl::BlendEquation(GL_MAX);
+    Gl::DepthMask(GL_FALSE);
+    r.particles.Use();
+    r.particles.Set("u_viewProjection", frame.viewProjection);
+    r.particles.Set("u_mirror", 0);
+    SetFlashes(r.particles, frame);
+    r.particles.Set("u_bloomThreshold", kBloomThreshold);
+    Gl::BindVertexArray(r.particleVao);
+    Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    r.particles.Set("u_bloomThreshold", 0.0f);
+    Gl::BlendEquation(GL_FUNC_ADD);
+    Gl::Disable(GL_BLEND);
+    Gl::DepthMask(GL_TRUE);
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::GenerateMipmap(GL_TEXTURE_2D);
+    ++stats.drawCalls;
+    stats.glowDrawCalls = 1;
+    frame.glowReady = true;
+}
+
+// The glow made by GlowPass, blurred by sampling its coarser mipmaps, added over the 3D view.
+void Renderer::AddGlow(Frame& frame) {
+    Resources& r = *gpu;
+    if (!frame.glowReady) return;
+    Gl::Disable(GL_DEPTH_TEST);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::Enable(GL_BLEND);
+    Gl::BlendFunc(GL_ONE, GL_ONE);
+    r.glow.Use();
+    r.glow.Set("u_strength", kBloomStrength);
+    r.glow.Set("u_levels", frame.glow.levels);
+    r.glow.Set("u_texel", glm::vec2(1.0f / static_cast<float>(r.glowWidth), 1.0f / static_cast<float>(r.glowHeight)));
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::BindVertexArray(r.emptyVao);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    Gl::Disable(GL_BLEND);
+    ++stats.drawCalls;
+    ++stats.glowDrawCalls;
+}
+
+bool Renderer::GlowTarget(int width, int height) {
+    Resources& r = *gpu;
+    if (r.glowRefused) return false;
+    if (r.glowFramebuffer && r.glowWidth == width && r.glowHeight == height) return true;
+    if (!r.glowFramebuffer) {
+        Gl::GenFramebuffers(1, &r.glowFramebuffer);
+        Gl::GenTextures(1, &r.glowTexture);
+    }
+    Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl::GenerateMipmap(GL_TEXTURE_2D);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, r.glowFramebuffer);
+    Gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.glowTexture, 0);
+    if (Gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        r.glowRefused = true;
+        Engine::Log::Debug("Renderer: the driver cannot draw the glow's target; drawing without it");
+        return false;
+    }
+    r.glowWidth = width;
+    r.glowHeight = height;
+    return true;
 }
 
 // A scaled 3D view, resolved and stretched over the whole framebuffer.
@@ -682,6 +862,75 @@ void Renderer::ComposePass(Frame& frame) {
     Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+}
+
+// Each inset camera over the finished 3D view, in its own viewport: cleared to
+// its background, the sky, and its layers' particles; cheap enough to sit
+// beside a full frame (no meshes, no shadow map, always at full resolution).
+void Renderer::InsetPass(Frame& frame) {
+    Resources& r = *gpu;
+    const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
+    if (insets.empty()) return;
+    const Engine::Platform& platform = frame.scene.GetPlatform();
+    const glm::vec2 toPixels(
+        static_cast<float>(frame.width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
+        static_cast<float>(frame.height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    Gl::Enable(GL_SCISSOR_TEST);
+    for (const Engine::Camera* camera : insets) {
+        const Engine::Rect rect = camera->PixelRect();
+        const auto x0 = static_cast<GLint>(std::lround(rect.x * toPixels.x));
+        const auto y0 = static_cast<GLint>(std::lround(rect.y * toPixels.y));
+        const auto x1 = static_cast<GLint>(std::lround(rect.XMax() * toPixels.x));
+        const auto y1 = static_cast<GLint>(std::lround(rect.YMax() * toPixels.y));
+        if (x1 <= x0 || y1 <= y0) continue;
+        Gl::Viewport(x0, y0, x1 - x0, y1 - y0);
+        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+        Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        Gl::DepthMask(GL_TRUE);
+        const glm::vec4 clear = camera->backgroundColor;
+        Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++stats.insets;
+        const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
+        Gl::Disable(GL_CULL_FACE);
+        if (frame.settings.drawSky) {
+            Gl::Disable(GL_DEPTH_TEST);
+            Gl::Disable(GL_BLEND);
+            r.sky.Use();
+            r.sky.Set("u_inverseViewProjection", glm::inverse(viewProjection));
+            r.sky.Set("u_zenith", frame.settings.skyZenith);
+            r.sky.Set("u_horizon", frame.settings.skyHorizon);
+            Gl::BindVertexArray(r.emptyVao);
+            Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+        }
+        const Engine::Transform& eye = camera->GetTransform();
+        r.particleBuilder.Build(frame.scene, eye.Position(), eye.Right(), eye.Up(), camera->cullingMask);
+        const auto& vertices = r.particleBuilder.Vertices();
+        const auto& indices = r.particleBuilder.Indices();
+        if (indices.empty()) continue;
+        Gl::Enable(GL_DEPTH_TEST);
+        Gl::DepthFunc(GL_LEQUAL);
+        Gl::Enable(GL_BLEND);
+        Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Gl::DepthMask(GL_FALSE);
+        r.particles.Use();
+        r.particles.Set("u_viewProjection", viewProjection);
+        Gl::BindVertexArray(r.particleVao);
+        Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)),
+                       vertices.data(), GL_STREAM_DRAW);
+        Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                       indices.data(), GL_STREAM_DRAW);
+        Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.insetParticles += static_cast<int>(r.particleBuilder.Sprites());
+        Gl::DepthMask(GL_TRUE);
+        Gl::Disable(GL_BLEND);
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
+    Gl::Disable(GL_DEPTH_TEST);
 }
 
 // The UI on top, laid out in the scene's screen pixels.

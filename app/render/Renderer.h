@@ -43,13 +43,23 @@ struct RenderStats {
     std::size_t prefetchedBytes = 0;
     int texturesWaiting = 0;  // seen in the scene and not uploaded yet
     PassTimes passMs;
+    int flashLights = 0;          // break flashes lighting the scene
+    bool reflection = false;      // the sparks were mirrored in still water
+    int glowDrawCalls = 0;        // of the glow around bright sparks (among drawCalls); 0: no glow
+    int insets = 0;          // cameras drawn over the main view, into their viewports
+    int insetParticles = 0;  // particles those drew
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
 // the sky behind the main camera's view, every live MeshRenderer lit by the
-// main Light (with its shadow map, hard or soft, when it casts shadows) and
-// the ambient of the scene's RenderSettings, then every particle and trail in
-// one glowing batch, then each UI canvas in draw order, alpha blended. Knows nothing of the game.
+// main Light (with its shadow map, hard or soft, when it casts shadows), the
+// ambient of the scene's RenderSettings and the brightest BreakFlashes as
+// point lights, then every particle and trail in one glowing batch (smoke lit
+// by the flashes too), mirrored once more in the settings' still water when
+// there is some, with a blurred glow around the bright sparks; then each inset
+// camera (Camera::Insets) into its own viewport (its sky and its particles, no
+// meshes and no shadows), then each UI
+// canvas in draw order, alpha blended. Knows nothing of the game.
 //
 // Needs a current GL context on the calling thread for its whole life.
 class Renderer {
@@ -82,6 +92,9 @@ public:
     // What the framebuffer bound now holds: RGBA8, bottom row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
+    // Whether bright sparks glow (as the Graphics choice allows); on by default. Off measures what the glow costs.
+    void SetGlowAllowed(bool allowed) { glowAllowed = allowed; }
+
     const RenderStats& Stats() const { return stats; }
     // The GL driver, for a log line.
     std::string Description() const;
@@ -98,18 +111,28 @@ private:
     // The passes of one frame, in this order; each sets the GL state it needs.
     void GatherItems(Frame& frame);
     void ShadowPass(Frame& frame);
+    void UploadParticles(Frame& frame);
+    void GlowPass(Frame& frame);
     void BackgroundPass(Frame& frame);
     void MeshPass(Frame& frame, bool transparent);
     void SkyPass(Frame& frame);
     void ParticlePass(Frame& frame);
+    void ReflectionPass(Frame& frame);
+    void AddGlow(Frame& frame);
     void ComposePass(Frame& frame);
+    void InsetPass(Frame& frame);
     void UiPass(Frame& frame);
     void UploadAheadPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
     bool SceneTarget(int width, int height);
+    // The glow's target at width x height; false if the driver refuses.
+    bool GlowTarget(int width, int height);
+    // The break flashes of the frame, on the program in use.
+    void SetFlashes(ShaderProgram& program, const Frame& frame);
 
     std::unique_ptr<Resources> gpu;
     RenderStats stats;
+    bool glowAllowed = true;
 };
 
 }  // namespace App

@@ -55,7 +55,37 @@ uniform sampler2DShadow u_shadowMap;
 uniform mat4 u_lightViewProjection;
 uniform vec2 u_shadowTexel;
 uniform float u_normalBias;
+// The break flashes lighting the scene now: position, and colour times intensity.
+uniform int u_flashCount;
+uniform vec3 u_flashPosition[6];
+uniform vec3 u_flashColor[6];
+uniform float u_flashReach;
+// Still water at u_mirrorHeight when u_mirror is 1: each flash lays a glittering path on it.
+uniform int u_mirror;
+uniform float u_mirrorHeight;
+uniform float u_mirrorStrength;
+uniform float u_time;
 out vec4 o_color;
+
+// The broken-up image of each flash on choppy water: a column under it, across
+// the water towards the eye, flickering with the swells.
+vec3 FlashPaths(vec3 n) {
+    if (u_mirror == 0 || abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
+    vec3 p = v_worldPosition;
+    vec2 toHere = normalize(p.xz - u_cameraPosition.xz);
+    float swell = sin(p.z * 2.3 + u_time * 2.2 + sin(p.x * 1.3 - u_time * 0.7) * 2.5);
+    float sparkle = pow(0.5 + 0.5 * swell, 4.0);
+    vec3 paths = vec3(0.0);
+    for (int i = 0; i < u_flashCount; ++i) {
+        vec2 toFlash = u_flashPosition[i].xz - u_cameraPosition.xz;
+        float across = toHere.x * toFlash.y - toHere.y * toFlash.x;  // metres beside the flash's bearing, at its distance
+        float ahead = dot(toHere, toFlash);
+        if (ahead <= 0.0) continue;
+        float width = 2.5 + 0.04 * ahead;
+        paths += u_flashColor[i] * exp(-across * across / (width * width));
+    }
+    return paths * sparkle * u_mirrorStrength * 2.0;
+}
 
 float LightReaching(vec3 position, vec3 normal) {
     if (u_shadowMode == 0) return 1.0;
@@ -97,6 +127,19 @@ void main() {
     float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * u_smoothness * 0.6 : 0.0;
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_lightColor * diffuse * lit) + u_lightColor * specular * lit * base.a;
+    // Each flash falls off with the square of its distance, softened inside its reach so
+    // that what stands right under a break is not burnt white; it casts no shadow.
+    for (int i = 0; i < u_flashCount; ++i) {
+        vec3 toFlash = u_flashPosition[i] - v_worldPosition;
+        float d2 = dot(toFlash, toFlash);
+        vec3 f = normalize(toFlash);
+        vec3 arriving = u_flashColor[i] / (1.0 + d2 / (u_flashReach * u_flashReach));
+        // A little wrap, so that the sides of trees and boats facing away still catch some.
+        float facing = max(dot(n, f) * 0.8 + 0.2, 0.0);
+        float glint = pow(max(dot(n, normalize(f + toEye)), 0.0), shininess) * u_smoothness;
+        color += base.rgb * arriving * facing + arriving * glint * base.a;
+    }
+    color += FlashPaths(n) * base.a;
     o_color = vec4(color, base.a);
 }
 )";
@@ -181,12 +224,41 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_shape;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProjection;
+uniform int u_flashCount;
+uniform vec3 u_flashPosition[6];
+uniform vec3 u_flashColor[6];
+uniform float u_flashReach;
+// Mirrored in the water plane at u_mirrorHeight when u_mirror is 1.
+uniform int u_mirror;
+uniform float u_mirrorHeight;
+uniform vec3 u_eye;
 out vec4 v_shape;
 out vec4 v_color;
+out vec2 v_water;
 void main() {
     v_shape = a_shape;
     v_color = a_color;
-    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+    // Smoke (what covers) takes the light of the flashes near it, as much as it covers.
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < u_flashCount; ++i) {
+        vec3 toFlash = u_flashPosition[i] - a_position;
+        light += u_flashColor[i] / (1.0 + dot(toFlash, toFlash) / (u_flashReach * u_flashReach));
+    }
+    v_color.rgb += light * (0.6 * a_color.a);
+    vec3 p = a_position;
+    if (u_mirror == 1) {
+        vec3 image = vec3(p.x, 2.0 * u_mirrorHeight - p.y, p.z);
+        // Drawn where the eye's ray to the image meets the water (the same place on screen),
+        // a hand above the swells, so the water's own depth lets it through and what stands
+        // in front of the water hides it.
+        float surface = u_mirrorHeight + 0.3;
+        float t = clamp((u_eye.y - surface) / max(u_eye.y - image.y, 0.001), 0.0, 1.0);
+        p = u_eye + (image - u_eye) * t;
+        v_water = p.xz;
+    } else {
+        v_water = vec2(0.0);
+    }
+    gl_Position = u_viewProjection * vec4(p, 1.0);
 }
 )";
 
@@ -194,6 +266,13 @@ inline constexpr std::string_view kParticleFragment = R"(
 precision highp float;
 in vec4 v_shape;
 in vec4 v_color;
+in vec2 v_water;
+// highp as in the vertex stage: GLSL ES links a uniform of both stages only at one precision.
+uniform highp int u_mirror;
+uniform float u_mirrorStrength;
+uniform float u_time;
+// Above 0: only what is brighter than this, for the glow, and it adds without covering.
+uniform float u_bloomThreshold;
 out vec4 o_color;
 void main() {
     float r2 = dot(v_shape.xy, v_shape.xy);
@@ -213,7 +292,22 @@ void main() {
     }
     float peak = max(max(v_color.r, v_color.g), v_color.b);
     vec3 rgb = v_color.rgb * light + vec3(v_shape.w * hot * peak);
-    o_color = vec4(rgb, v_color.a * light);
+    float cover = v_color.a * light;
+    if (u_mirror == 1) {
+        // Swells break the reflection into bands that drift towards the eye.
+        float band = sin(v_water.y * 5.0 - u_time * 2.5 + sin(v_water.x * 0.6 + u_time) * 2.0);
+        float ripple = 0.35 + 0.65 * smoothstep(-0.3, 0.9, band);
+        rgb *= u_mirrorStrength * ripple;
+        cover *= u_mirrorStrength;
+    }
+    if (u_bloomThreshold > 0.0) {
+        // The glow takes the spark's colour, not its white-hot core, so it tints what is around.
+        vec3 glow = v_color.rgb * light;
+        float bright = max(max(glow.r, glow.g), glow.b);
+        o_color = vec4(glow * smoothstep(u_bloomThreshold, 1.0, bright), 0.0);
+        return;
+    }
+    o_color = vec4(rgb, cover);
 }
 )";
 
@@ -234,6 +328,30 @@ uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
     o_color = vec4(texture(u_texture, v_uv).rgb, 1.0);
+}
+)";
+
+// The bright sparks, drawn small, blurred by their coarser mipmaps (each level
+// twice as wide, weighted less the wider it is) and added over the 3D view.
+inline constexpr std::string_view kGlowFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform float u_strength;
+uniform int u_levels;
+uniform vec2 u_texel;
+out vec4 o_color;
+void main() {
+    vec3 sum = vec3(0.0);
+    float weight = 0.0;
+    for (int i = 1; i <= u_levels; ++i) {
+        // Nudged by half a texel of the level, so its blocks do not line up with the next one's.
+        float lod = float(i);
+        float w = 1.0 / lod;
+        sum += textureLod(u_texture, v_uv + u_texel * exp2(lod) * 0.25, lod).rgb * w;
+        weight += w;
+    }
+    o_color = vec4(sum / max(weight, 1.0) * u_strength, 0.0);
 }
 )";
 

@@ -1,9 +1,11 @@
 // What drawing a frame costs on this machine's GL, beside the least a frame of
 // the same size and multisampling can cost (the fill floor: a clear and one
 // full-screen textured quad). Frames: the crafting table while powders are
-// poured (the filling stage), a launch while its bursts are in the sky, and a
-// sky of 20 fireworks with 100,000 live particles; the two game frames also at
-// the Low graphics setting. Each figure is the median of the frames measured,
+// poured (the filling stage, with its window of bursting sky, and once more
+// without that window, for its cost), a launch while its bursts are in the
+// sky, the heaviest show of the shelf at its busiest, and a sky of 20
+// fireworks with 100,000 live particles; the game frames also at the Low
+// graphics setting. Each figure is the median of the frames measured,
 // every frame ended with glFinish so that the GL's work is inside it; ticking
 // the scene is not. The scripted player reaches the game's frames through
 // pointer input, ticking without drawing on the way. The two game frames are
@@ -13,6 +15,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -21,11 +25,16 @@
 #include "app/render/Renderer.h"
 #include "app/render/ShaderProgram.h"
 #include "bench/support/BusySky.h"
+#include "bench/support/HeaviestShow.h"
 #include "content/GameScene.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GraphicsQuality.h"
+#include "game/menus/ShelfShow.h"
+#include "game/stages/BurstPreview.h"
 #include "game/stages/StagesManager.h"
 
 namespace {
@@ -54,6 +63,30 @@ double MeasureFrames(
         window.Swap();
     }
     return Median(times);
+}
+
+// The median milliseconds of draw with something shown and hidden: each tick's frame is drawn
+// both ways, one after the other, so the machine's load weighs on both alike.
+std::pair<double, double> MeasureShownAndHidden(App::DesktopWindow& window, const std::function<void()>& draw,
+                                                const std::function<void()>& tick,
+                                                const std::function<void(bool)>& show) {
+    std::vector<double> shown, hidden;
+    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        tick();
+        for (const bool on : {true, false}) {
+            show(on);
+            App::Gl::Finish();
+            const auto begin = std::chrono::steady_clock::now();
+            draw();
+            App::Gl::Finish();
+            const auto end = std::chrono::steady_clock::now();
+            if (i >= kWarmUp)
+                (on ? shown : hidden).push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            window.Swap();
+        }
+        show(true);
+    }
+    return {Median(shown), Median(hidden)};
 }
 
 constexpr const char* kFloorVertex = R"(
@@ -185,8 +218,9 @@ int main() {
         shadowRedraws += renderer->Stats().shadowMapDrawn ? 1 : 0;
     };
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
-    int craftingFrames = 0, craftingRedraws = 0;
-    double crafting = 0.0, craftingLow = 0.0, launch = 0.0, launchLow = 0.0;
+    int craftingFrames = 0, craftingRedraws = 0, previewParticles = 0;
+    double crafting = 0.0, craftingLow = 0.0, craftingPaired = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0,
+           launchGlow = 0.0, launchNoGlow = 0.0;
     std::string craftingPasses = "{}", launchPasses = "{}";
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
@@ -194,9 +228,19 @@ int main() {
         quality = Engine::EnGraphicsQuality::HIGH;
         shadowRedraws = 0;
         crafting = MeasureFrames(*window, drawGame, tickGame);
+        previewParticles = renderer->Stats().insetParticles;
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
         craftingPasses = PassBreakdown(*renderer, drawGame, tickGame);
+        // The same frames with and without the window of bursting sky: what it costs.
+        const auto* preview = game.FindFirstObjectOfType<Fireworks::BurstPreview>();
+        if (preview && preview->camera) {
+            Engine::GameObject& inset = preview->camera->GetGameObject();
+            const auto [with, without] =
+                MeasureShownAndHidden(*window, drawGame, tickGame, [&inset](bool on) { inset.SetActive(on); });
+            craftingPaired = with;
+            craftingBare = without;
+        }
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
     }
@@ -207,6 +251,9 @@ int main() {
         launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         launchLow = MeasureFrames(*window, drawGame, tickGame);
+        quality = Engine::EnGraphicsQuality::HIGH;
+        std::tie(launchGlow, launchNoGlow) = MeasureShownAndHidden(*window, drawGame, tickGame,
+                                                                  [&](bool on) { renderer->SetGlowAllowed(on); });
     }
 
     Engine::Scene sky;
@@ -216,14 +263,51 @@ int main() {
     sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::HIGH;
     const double skyMs = MeasureFrames(
         *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+    // What the glow around the sparks costs at the busiest.
+    const auto [skyGlowMs, skyNoGlowMs] = MeasureShownAndHidden(
+        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); },
+        [&](bool on) { renderer->SetGlowAllowed(on); });
+    sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::LOW;
+    const double skyLowMs = MeasureFrames(
+        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+
+    // The heaviest show: every shelf full of the heaviest firework, drawn once all are up.
+    Engine::Scene showScene;
+    showScene.GetPlatform().SetScreenSize(size.x, size.y);
+    Fireworks::Content::BuildGameScene(showScene);
+    for (int i = 0; i < 180; ++i) showScene.Tick(kFrame);
+    double show = 0.0, showLow = 0.0;
+    std::size_t showParticles = 0;
+    const BenchSupport::HeaviestShelf shelf = BenchSupport::FillShelvesWithTheHeaviest(showScene);
+    if (shelf.show) {
+        shelf.show->Play();
+        for (int i = 0; i < 60 * 60 && shelf.show->Launched() < shelf.show->Count(); ++i) showScene.Tick(kFrame);
+        // The last one's bursts among the others' last sparks.
+        for (int i = 0; i < 150; ++i) showScene.Tick(kFrame);
+        auto& showQuality = showScene.Service<Engine::GraphicsQuality>().quality;
+        const auto drawShow = [&] { renderer->Render(showScene, size.x, size.y); };
+        const auto tickShow = [&] { showScene.Tick(kFrame); };
+        showQuality = Engine::EnGraphicsQuality::HIGH;
+        showParticles = LiveParticles(showScene);
+        show = MeasureFrames(*window, drawShow, tickShow);
+        showQuality = Engine::EnGraphicsQuality::LOW;
+        showLow = MeasureFrames(*window, drawShow, tickShow);
+    } else {
+        std::fprintf(stderr, "render bench: %s\n", shelf.error.c_str());
+    }
 
     std::printf(
         "{\"width\": %d, \"height\": %d, \"samples\": %d, \"gl\": \"%s\", \"floor_ms\": %.3f, \"crafting_ms\": %.3f, "
-        "\"crafting_low_ms\": %.3f, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_particles\": %zu, "
-        "\"sky_ms\": %.3f, \"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", "
-        "\"crafting_passes_ms\": %s, \"launch_passes_ms\": %s}\n",
-        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, launch, launchLow,
-        launchParticles, skyMs, skyParticles, craftingRedraws, craftingFrames, craftingPasses.c_str(),
-        launchPasses.c_str());
+        "\"crafting_low_ms\": %.3f, \"crafting_paired_ms\": %.3f, \"crafting_without_preview_ms\": %.3f, "
+        "\"preview_particles\": %d, \"launch_ms\": %.3f, \"launch_low_ms\": %.3f, \"launch_glow_ms\": %.3f, "
+        "\"launch_no_glow_ms\": %.3f, \"launch_particles\": %zu, "
+        "\"show_ms\": %.3f, \"show_low_ms\": %.3f, \"show_particles\": %zu, \"show_fireworks\": %d, "
+        "\"sky_ms\": %.3f, \"sky_low_ms\": %.3f, \"sky_glow_ms\": %.3f, \"sky_no_glow_ms\": %.3f, "
+        "\"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", \"crafting_passes_ms\": %s, "
+        "\"launch_passes_ms\": %s}\n",
+        size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingPaired,
+        craftingBare, previewParticles, launch, launchLow, launchGlow, launchNoGlow, launchParticles, show, showLow,
+        showParticles, shelf.fireworks, skyMs, skyLowMs, skyGlowMs, skyNoGlowMs, skyParticles, craftingRedraws,
+        craftingFrames, craftingPasses.c_str(), launchPasses.c_str());
     return 0;
 }

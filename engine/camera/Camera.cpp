@@ -39,7 +39,39 @@ Camera* Camera::Main(const Scene& scene) {
     return first;
 }
 
+std::vector<Camera*> Camera::Insets(const Scene& scene) {
+    std::vector<Camera*> insets;
+    const CameraRegistry* registry = scene.FindService<CameraRegistry>();
+    if (!registry) return insets;
+    const Camera* main = Main(scene);
+    for (Camera* camera : registry->Cameras())
+        if (camera != main && camera->IsInset()) insets.push_back(camera);
+    return insets;
+}
+
+Rect Camera::PixelRect() const {
+    const Platform& platform = GetScene().GetPlatform();
+    const float w = static_cast<float>(platform.ScreenWidth()), h = static_cast<float>(platform.ScreenHeight());
+    // Scene data may hold nonsense: NaN edges fall back to the screen's.
+    const auto share = [](float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; };
+    const float x0 = share(viewport.x, 0.0f), y0 = share(viewport.y, 0.0f);
+    const float x1 = std::max(x0, share(viewport.x + viewport.width, 1.0f));
+    const float y1 = std::max(y0, share(viewport.y + viewport.height, 1.0f));
+    return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+bool Camera::IsInset() const {
+    const Rect r = PixelRect();
+    const Platform& platform = GetScene().GetPlatform();
+    return r.x > 0.0f || r.y > 0.0f || r.XMax() < static_cast<float>(platform.ScreenWidth()) ||
+           r.YMax() < static_cast<float>(platform.ScreenHeight());
+}
+
+bool Camera::SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
+
 float Camera::Aspect() const {
+    const Rect r = PixelRect();
+    if (r.width > 0.0f && r.height > 0.0f) return r.width / r.height;
     Platform& platform = GetScene().GetPlatform();
     return static_cast<float>(platform.ScreenWidth()) / static_cast<float>(platform.ScreenHeight());
 }
@@ -84,17 +116,17 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.0f);
     const glm::vec4 clip = ProjectionMatrix() * eye;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    Platform& platform = GetScene().GetPlatform();
-    const glm::vec2 size(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));
-    const glm::vec2 pixels = (ndc * 0.5f + 0.5f) * size;
+    const Rect r = PixelRect();
+    const glm::vec2 pixels = glm::vec2(r.x, r.y) + (ndc * 0.5f + 0.5f) * glm::vec2(r.width, r.height);
     return {pixels, -eye.z};
 }
 
 glm::vec3 Camera::ScreenToCameraSpace(const glm::vec2& screenPixels, float depth) const {
     const Lens lens = UsableLens();
-    Platform& platform = GetScene().GetPlatform();
-    const glm::vec2 ndc(2.0f * screenPixels.x / static_cast<float>(platform.ScreenWidth()) - 1.0f,
-                        2.0f * screenPixels.y / static_cast<float>(platform.ScreenHeight()) - 1.0f);
+    const Rect r = PixelRect();
+    // An empty viewport maps every pixel to its middle rather than to inf.
+    const glm::vec2 ndc(r.width > 0.0f ? 2.0f * (screenPixels.x - r.x) / r.width - 1.0f : 0.0f,
+                        r.height > 0.0f ? 2.0f * (screenPixels.y - r.y) / r.height - 1.0f : 0.0f);
     return {ndc.x * lens.tanHalfFov * lens.aspect * depth, ndc.y * lens.tanHalfFov * depth, depth};
 }
 

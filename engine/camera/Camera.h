@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -7,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
+#include "engine/core/Rect.h"
 
 namespace Engine {
 
@@ -25,6 +29,11 @@ class Scene;
 //
 // Screen points are pixels with the origin at the bottom-left corner and y up,
 // the same as UI world positions.
+//
+// A camera may draw into part of the screen only (its viewport): the lens,
+// the aspect and the screen points are then those of that rectangle, and the
+// renderer draws it over the main view (an inset). Each camera draws only the
+// layers of its cullingMask.
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;                             // vertical, degrees; used within [0.01, 179]
@@ -38,16 +47,31 @@ public:
     // by (referenceAspect / aspect) ^ widerFit: 0 keeps it, 1 keeps the authored width.
     float referenceAspect = 0.0f;
     float widerFit = 0.5f;  // used within [0, 1]
+    // Where on the screen it draws, in shares of the screen's width and height (origin
+    // bottom-left); the whole screen by default. Used cut to the screen.
+    Rect viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    // The layers it draws, bit n for layer n (see MeshRenderer::layer, ParticleSystem::layer); all by default.
+    std::uint32_t cullingMask = ~std::uint32_t{0};
 
     // The main camera: the first active-and-enabled Camera flagged isMain,
     // else the first active-and-enabled one (depth first, roots in order);
     // nullptr when there is none. Do not keep the pointer; keep a Ref.
     static Camera* Main(const Scene& scene);
+    // The cameras drawn over the main view: active and enabled, not Main, with a
+    // viewport that covers part of the screen, in the order they were enabled.
+    static std::vector<Camera*> Insets(const Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;
 
-    // Screen width over height.
+    // The viewport in screen pixels, cut to the screen; empty when nothing of it is on the screen.
+    Rect PixelRect() const;
+    // The viewport covers less than the whole screen.
+    bool IsInset() const;
+    // Whether it draws objects of that layer (0..31; any other, never).
+    bool SeesLayer(int layer) const;
+
+    // The viewport's width over its height (the screen's when the viewport is empty).
     float Aspect() const;
     // The vertical field of view in degrees the lens uses on this screen (see referenceAspect).
     float EffectiveFieldOfView() const;
@@ -56,7 +80,7 @@ public:
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
-    // x, y: screen pixels; z: distance in front of the camera along Forward(),
+    // x, y: screen pixels (within PixelRect for points in view); z: distance in front of the camera along Forward(),
     // in world units (negative behind it, where x and y are mirrored, and
     // unbounded for a point in the camera's own plane).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraKick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -26,8 +27,11 @@ CameraPose CameraBrain::OwnPose() {
 
 void CameraBrain::WritePose() {
     Transform& t = GetTransform();
-    t.SetPosition(currentPose.position);
-    t.SetRotation(currentPose.rotation);
+    glm::vec3 position = currentPose.position;
+    glm::quat rotation = currentPose.rotation;
+    GetScene().Service<CameraKick>().Apply(position, rotation);
+    t.SetPosition(position);
+    t.SetRotation(rotation);
     if (!output) output = GetGameObject().GetComponent<Camera>();
     if (Camera* camera = output.Get()) camera->fieldOfView = currentPose.fieldOfView;
 }

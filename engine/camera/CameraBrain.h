@@ -26,7 +26,8 @@ class Camera;
 // taken with a cut: there is no earlier virtual pose to blend from.
 // Blends run in game time; the frame the change is seen counts as the
 // blend's first step. The result is written to this object's transform and
-// to its Camera's fieldOfView. With no live camera, the camera is left alone.
+// to its Camera's fieldOfView, with the scene's CameraKick on top while one
+// rings. With no live camera, the camera is left alone.
 class CameraBrain : public Component {
 public:
     // A blend counts as done when it is within this many seconds of its end,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/LookRotation.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +45,8 @@ CameraPose VirtualCamera::Pose() const {
             glm::vec3 up(0.0f, 1.0f, 0.0f);
             if (parallel(up)) up = parallel(own.Up()) ? own.Forward() : own.Up();
             pose.rotation = LookRotation(direction, up);
+            if (lookAtTilt != 0.0f)
+                pose.rotation = pose.rotation * glm::angleAxis(glm::radians(lookAtTilt), glm::vec3(1, 0, 0));
         }
     }
     return pose;

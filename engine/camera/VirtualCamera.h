@@ -24,6 +24,10 @@ public:
     // When set and alive, the pose's rotation faces this transform's position
     // (world up kept up); otherwise the camera's own rotation is used. Empty by default.
     Ref<Transform> lookAt;
+    // Degrees the view turns down from the look-at target, which then sits that
+    // much above the middle of the picture: room for the ground under what is
+    // followed. 0 by default; ignored without a target.
+    float lookAtTilt = 0.0f;
 
     int Priority() const { return priority; }
     // Allowed at any time. A change (and each enabling) makes this the most

@@ -81,6 +81,7 @@ public:
 
     EnStopAction stopAction = EnStopAction::NONE;
     ParticleRender render;
+    int layer = 0;  // which cameras draw it (Camera::cullingMask); 0 by default
 
     // The colour a burst's owner gives it: one start colour.
     void SetStartColor(const glm::vec4& color) { startColor = MinMaxColor(color); }

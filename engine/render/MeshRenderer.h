@@ -30,6 +30,8 @@ public:
     bool castShadows = true;
     // Darkened by the shadows of others; true by default.
     bool receiveShadows = true;
+    // Which cameras draw it, its shadow included (Camera::cullingMask); 0 by default.
+    int layer = 0;
 
     // What slot 0 draws with: this renderer's own copy if it has one, else the
     // shared material; nullptr when the renderer has no slot.

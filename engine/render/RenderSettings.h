@@ -27,6 +27,14 @@ public:
     glm::vec3 ambientGround{0.20f, 0.16f, 0.14f};
     // Shadows are drawn up to this far from the camera, world units; 25 by default.
     float shadowDistance = 25.0f;
+    // Still water that mirrors the sparks and smoke above it: a horizontal
+    // plane at world height mirrorHeight, drawn where a surface lies near it.
+    // Off by default; mirrorStrength (0..1, default 0.35) is how much of the light comes back.
+    bool mirror = false;
+    float mirrorHeight = 0.0f;
+    float mirrorStrength = 0.35f;
+    // How far a break's flash reaches before its light has halved, world units; 40 by default.
+    float flashReach = 40.0f;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/camera/CameraKick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/BreakFlashes.h"
@@ -173,6 +174,7 @@ void RocketLaunch::SpawnAt(const FillingData& _fillingData, const glm::vec3& _po
     const float strength = BreakStrength(copy);
     GetScene().Service<Engine::BreakFlashes>().Add(_position, glm::min(colour, glm::vec3(1.0f)),
                                                    std::min(strength, 1.5f), 1.6f);
+    if (strength >= kickFrom) GetScene().Service<Engine::CameraKick>().Kick(strength / kickFrom * 0.5f);
     bursts.emplace_back(&copy);
     SendSound(copy, _position);
 }

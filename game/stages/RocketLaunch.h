@@ -39,6 +39,8 @@ public:
     float volleyRise = 8.0f;
     float volleyStaggerMin = 0.2f;
     float volleyStaggerMax = 0.4f;
+    // Breaks at least this big (BreakStrength) jolt the camera, by their size over this.
+    float kickFrom = 0.8f;
     std::string explosionSound = "Explosion";   // group of a burst heard close by
     std::string distantSound = "DistantBurst";  // group of a burst heard far off, and of its echo
     // A powder cup whose object data is the template a filling without a form

@@ -14,6 +14,7 @@
 
 #include "app/AutoPlayer.h"
 #include "content/GameScene.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Rect.h"
@@ -27,6 +28,8 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIViewData.h"
+#include "game/stages/BurstPreview.h"
+#include "game/stages/StageFilling.h"
 #include "game/stages/StagesManager.h"
 #include "tests/support/FakeClipRecorder.h"
 #include "tests/support/PointerDriver.h"
@@ -188,6 +191,7 @@ protected:
                     Fault(a.name + "|" + b.name,
                           a.name + " " + Describe(a.rect) + " overlaps " + b.name + " " + Describe(b.rect));
             }
+        CheckPreview(elements, safe);
         for (const Engine::GameObject* root : roots)
             for (Engine::Text* text : root->GetComponentsInChildren<Engine::Text>()) {
                 if (text->text.empty() || !AtRest(text->GetTransform())) continue;
@@ -205,6 +209,46 @@ protected:
                         static_cast<const Engine::RectTransform*>(parent)->WorldRect().width)
                     Fault(name + "fit", "\"" + text->text + "\" does not fit its button " + name);
             }
+    }
+
+    // The window of sky on the filling screen covers nothing the player needs: no
+    // button, strip or words of its screen, and neither the container nor the
+    // spot the cups pour from.
+    void CheckPreview(const std::vector<Element>& elements, const Rect& safe) {
+        const auto* screen = Tamber::UI::UIManager::CurrentScreen().Get();
+        const auto* preview = screen ? screen->GetGameObject().GetComponent<Fireworks::BurstPreview>() : nullptr;
+        if (Window() || !preview || !preview->window || !preview->window->GetGameObject().ActiveInHierarchy()) return;
+        const Rect sky = preview->window->WorldRect();
+        const std::string name = Front() + "/BurstPreview";
+        if (!Inside(sky, safe)) Fault(name + "safe", name + " leaves the safe area: " + Describe(sky));
+        for (const Element& e : elements) {
+            const Rect both = Intersection(e.rect, sky);
+            if (both.width > 1.0f && both.height > 1.0f)
+                Fault(name + "|" + e.name, name + " " + Describe(sky) + " covers " + e.name + " " + Describe(e.rect));
+        }
+        for (Engine::Text* text : screen->GetGameObject().GetComponentsInChildren<Engine::Text>()) {
+            if (text->text.empty()) continue;
+            const Rect both = Intersection(text->GetRectTransform()->WorldRect(), sky);
+            if (both.width > 1.0f && both.height > 1.0f)
+                Fault(name + "|" + text->text, name + " covers \"" + text->text + "\"");
+        }
+        const auto* camera = Engine::Camera::Main(*scene);
+        const auto* filling = scene->FindFirstObjectOfType<Fireworks::StageFilling>();
+        const Engine::Transform* container = filling ? filling->CurrentPowderChargeContainer() : nullptr;
+        const Engine::GameObject* pour = scene->Find("CupPourSpot");
+        const Engine::Transform* spots[] = {container, pour ? &pour->GetTransform() : nullptr};
+        for (const Engine::Transform* spot : spots) {
+            if (!camera || !spot) continue;
+            const glm::vec3 at = camera->WorldToScreenPoint(spot->Position());
+            // A margin for the size of the container and the cup around their points.
+            const float margin = 0.06f * static_cast<float>(scene->GetPlatform().ScreenWidth());
+            const Rect near{at.x - margin, at.y - margin, 2.0f * margin, 2.0f * margin};
+            const Rect both = Intersection(near, sky);
+            if (at.z > 0.0f && both.width > 0.0f && both.height > 0.0f)
+                Fault(
+                    name + "|" + spot->GetGameObject().Name(),
+                    name + " " + Describe(sky) + " covers the " + spot->GetGameObject().Name() + " " + Describe(near));
+        }
     }
 
     // Steps frames, checking whenever the view in front has been settled for a moment.

@@ -170,13 +170,17 @@ TEST_F(ParticleFrame, ManySystemsDrawInOneCallAndGlowWhereTheyAre) {
         }));
     for (ParticleSystem* fx : systems) fx->Emit(20);
     const Frame lit = Draw(scene);
-    EXPECT_EQ(GetRenderer().Stats().drawCalls, baseCalls + 1);
+    // The glow around the bright ones redraws them on its own target.
+    EXPECT_EQ(GetRenderer().Stats().drawCalls - GetRenderer().Stats().glowDrawCalls, baseCalls + 1);
     EXPECT_EQ(GetRenderer().Stats().particleSprites, 200);
     const float cx = static_cast<float>(lit.width) * 0.5f, cy = static_cast<float>(lit.height) * 0.5f;
     EXPECT_GT(lit.ShareDifferent(dark, {cx - 10, cy - 10, 20, 20}), 0.9) << "the burst lights its middle";
     EXPECT_EQ(lit.ShareDifferent(dark, {0, 0, 20, 20}), 0.0) << "and not the far corner";
-    const glm::ivec4 middle = lit.At(static_cast<int>(cx), static_cast<int>(cy));
-    EXPECT_GT(middle.r, middle.b) << "in its own colour";
+    // The dense middle burns white; the burst as a whole, glow included, is in its own colour.
+    glm::ivec4 sum(0);
+    for (int y = 0; y < lit.height; ++y)
+        for (int x = 0; x < lit.width; ++x) sum += lit.At(x, y);
+    EXPECT_GT(sum.r, sum.b + sum.b / 2) << "in its own colour";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Light.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -236,6 +237,50 @@ TEST_F(CacheTest, MasksClipImagesOnScreen) {
     const int y = frame.height / 2;
     EXPECT_EQ(frame.At(frame.width / 4, y), glm::ivec4(255, 255, 255, 255));
     EXPECT_EQ(frame.At(frame.width * 3 / 4, y), glm::ivec4(255, 0, 0, 255));
+}
+
+// An inset camera draws its own layer into its viewport, over the main view,
+// which leaves that layer out.
+class InsetTest : public AppTests::GlTest {};
+
+TEST_F(InsetTest, AnInsetDrawsItsLayerIntoItsViewportAndTheMainViewLeavesThatLayerOut) {
+    Engine::Scene scene;
+    scene.Service<Engine::RenderSettings>().drawSky = false;
+    constexpr int kLayer = 3;
+    auto& main = scene.CreateObject("Main").AddComponent<Engine::Camera>();
+    main.isMain = true;
+    main.backgroundColor = {0, 0, 0, 1};
+    main.cullingMask = ~(1u << kLayer);
+    auto& inset = scene.CreateObject("Inset").AddComponent<Engine::Camera>();
+    inset.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    inset.backgroundColor = {0, 0, 0.5f, 1};
+    inset.cullingMask = 1u << kLayer;
+    // A ball of stars straight ahead of both cameras, on the inset's layer.
+    auto& starsObject = scene.CreateObject("Stars");
+    starsObject.GetTransform().SetPosition({0, 0, 10});
+    auto& stars = starsObject.AddComponent<Engine::ParticleSystem>();
+    stars.layer = kLayer;
+    stars.maxParticles = 40;
+    stars.bursts = {{0.0f, 40.0f}};
+    stars.shape.type = Engine::EnParticleShape::SPHERE;
+    stars.shape.radius = 1.0f;
+    stars.startSpeed = 0.0f;
+    stars.startLifetime = 100.0f;
+    stars.startSize = 2.0f;
+    Draw(scene);
+    const Frame frame = Draw(scene);
+    const App::RenderStats& stats = GetRenderer().Stats();
+    EXPECT_EQ(stats.insets, 1);
+    EXPECT_EQ(stats.insetParticles, 40);
+    EXPECT_EQ(stats.particleSprites, 0) << "the main view draws none of them";
+
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    const glm::ivec4 centre = frame.At(frame.width * 3 / 4, frame.height * 3 / 4);
+    EXPECT_GT(centre.r + centre.g + centre.b, 600) << "the stars in the middle of the inset";
+    EXPECT_EQ(frame.At(frame.width / 2 + 1, frame.height - 2), glm::ivec4(0, 0, 128, 255)) << "its own background";
+    // Outside it, only the main view's clear colour, though the stars are in front of that camera too.
+    EXPECT_EQ(frame.ShareNear({0, 0, 0, 255}, {0, 0, w, h * 0.5f - 1.0f}), 1.0);
+    EXPECT_EQ(frame.ShareNear({0, 0, 0, 255}, {0, 0, w * 0.5f - 1.0f, h}), 1.0);
 }
 
 }  // namespace

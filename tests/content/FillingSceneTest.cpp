@@ -1,21 +1,30 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/vec2.hpp>
 
+#include "content/FillingStage.h"
 #include "content/MixingStage.h"
 #include "content/PowderCharge.h"
 #include "content/StirProgress.h"
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleRegistry.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/FireworkCraftingData.h"
 #include "game/data/ItemsDataBase.h"
 #include "game/picking/ItemDragManager.h"
+#include "game/stages/BurstPreview.h"
+#include "game/stages/ExplosionSetter.h"
 #include "game/stages/FillingStepView.h"
 #include "game/stages/StageFilling.h"
 #include "game/stages/StageMixing.h"
@@ -137,6 +146,20 @@ protected:
         Strip().onCompleteDragItem.Add([this](bool arrived) {
             if (arrived) ++arrivals;
         });
+    }
+
+    Fireworks::BurstPreview& Preview() const { return *Screen().GetComponent<Fireworks::BurstPreview>(); }
+    std::vector<std::string> PreviewForms() const {
+        std::vector<std::string> names;
+        for (const Engine::GameObject* burst : Preview().Bursts()) names.push_back(burst->Name());
+        return names;
+    }
+    // Live particles in the preview's sky.
+    std::size_t PreviewParticles() const {
+        std::size_t live = 0;
+        for (const auto* system : scene->Service<Engine::ParticleRegistry>().Systems())
+            if (system->layer == Fireworks::Content::kPreviewLayer) live += system->ParticleCount();
+        return live;
     }
 
     Engine::Transform* tube = nullptr;
@@ -435,6 +458,122 @@ TEST_F(FillingSceneTest, AFireworkWithTwoFillingsRunsBothFillingsAndBothMixings)
     ASSERT_EQ(containers.size(), 2u);
     EXPECT_NE(containers[0].Get(), containers[1].Get());
     for (const auto& container : containers) EXPECT_EQ(container->Parent(), tube);
+}
+
+// The window of sky bursts the filling as it stands, through its own camera
+// on its own layer, over and over; each cup that arrives starts it again with
+// what the cup chose.
+TEST_F(FillingSceneTest, ThePreviewBurstsTheFillingAsItStandsAndEachCupStartsItAgain) {
+    CraftTube(0);
+    Fireworks::BurstPreview& preview = Preview();
+    ASSERT_TRUE(preview.camera && preview.window && preview.defaultForm);
+    Engine::Camera& inset = *preview.camera;
+    StepFrames(1);
+    EXPECT_EQ(Engine::Camera::Insets(*scene), std::vector<Engine::Camera*>{&inset});
+    const Engine::Rect window = preview.window->WorldRect();
+    const Engine::Rect drawn = inset.PixelRect();
+    const std::pair<float, float> edges[] = {
+        {drawn.x, window.x}, {drawn.y, window.y}, {drawn.width, window.width}, {drawn.height, window.height}};
+    for (const auto& [got, want] : edges) EXPECT_NEAR(got, want, 0.01f);
+    EXPECT_FALSE(Engine::Camera::Main(*scene)->SeesLayer(preview.layer)) << "the main view leaves the preview out";
+    EXPECT_EQ(inset.cullingMask, 1u << preview.layer) << "and the preview sees nothing else";
+    EXPECT_EQ(PreviewForms(), std::vector<std::string>{preview.defaultForm->Name()}) << "nothing chosen yet";
+
+    int fired = 0;
+    preview.onBurst.Add([&fired](Engine::GameObject&) { ++fired; });
+    int rounds = preview.Rounds();
+    DropCup(2);
+    StepFrames(1);
+    EXPECT_EQ(preview.Rounds(), ++rounds) << "at once";
+    EXPECT_EQ(PreviewForms(), std::vector<std::string>{Data().explosionForm->Name()});
+    for (const Engine::GameObject* burst : preview.Bursts())
+        for (const auto* system : burst->GetComponentsInChildren<Engine::ParticleSystem>(true))
+            EXPECT_EQ(system->layer, preview.layer);
+    EXPECT_GT(PreviewParticles(), 0u);
+
+    // The count: a volley of that many, one after the other, side by side.
+    StepSeconds(1.0f);
+    DropCup(3);
+    StepFrames(1);
+    EXPECT_EQ(preview.Rounds(), ++rounds);
+    ASSERT_EQ(preview.Bursts().size(), 4u);
+    fired = 0;
+    StepSeconds(0.1f);
+    EXPECT_EQ(fired, 0) << "the first went off with the round, the next waits its stagger";
+    StepSeconds(1.2f);
+    EXPECT_EQ(fired, 3);
+    std::vector<float> across;
+    for (const Engine::GameObject* burst : preview.Bursts()) across.push_back(burst->GetTransform().Position().x);
+    std::sort(across.begin(), across.end());
+    for (std::size_t i = 1; i < across.size(); ++i) EXPECT_NEAR(across[i] - across[i - 1], preview.volleySpread, 1e-3f);
+
+    // The burst colour, then the trail colour, on every copy.
+    DropCup(1);
+    StepFrames(1);
+    EXPECT_EQ(preview.Rounds(), ++rounds);
+    for (const Engine::GameObject* burst : preview.Bursts())
+        EXPECT_EQ(burst->GetComponent<Fireworks::ExplosionSetter>()->particle->startColor.max, Data().explosionColor);
+    StepSeconds(1.0f);
+    DropCup(0);
+    StepFrames(1);
+    EXPECT_EQ(preview.Rounds(), ++rounds);
+    for (const Engine::GameObject* burst : preview.Bursts()) {
+        const Engine::ParticleSystem& stars = *burst->GetComponent<Fireworks::ExplosionSetter>()->particle;
+        EXPECT_EQ(stars.trail.colorOverLifetime.Evaluate(0.5f), Data().trailColor);
+        EXPECT_EQ(stars.startColor.max, Data().explosionColor) << "the earlier choices stay";
+    }
+    EXPECT_EQ(preview.Bursts().size(), 4u);
+
+    // The same cup again is a new look at it too.
+    StepSeconds(1.0f);
+    DropCup(0);
+    StepFrames(1);
+    EXPECT_EQ(preview.Rounds(), ++rounds);
+
+    // Left alone, it goes again once the sky is empty; its sky stays within its budget.
+    std::size_t peak = 0;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        StepFrames(1);
+        peak = std::max(peak, PreviewParticles());
+    }
+    EXPECT_GT(preview.Rounds(), rounds);
+    EXPECT_LE(peak, static_cast<std::size_t>(preview.particleBudget));
+
+    // Off the screen, the window's sky and its camera go.
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    EXPECT_FALSE(inset.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Engine::Camera::Insets(*scene).empty());
+    EXPECT_EQ(PreviewParticles(), 0u);
+}
+
+// A round past the budget is thinned evenly: every copy still goes off, with fewer stars.
+TEST_F(FillingSceneTest, APreviewRoundPastItsParticleBudgetIsThinnedAndStillBurstsEveryCopy) {
+    CraftTube(0);
+    Fireworks::BurstPreview& preview = Preview();
+    preview.particleBudget = 200;
+    DropCup(0);
+    StepSeconds(1.0f);
+    DropCup(3);  // four copies of the first form
+    StepFrames(1);
+    ASSERT_EQ(preview.Bursts().size(), 4u);
+    std::vector<Engine::Ref<Engine::ParticleSystem>> stars;
+    int capacity = 0;
+    for (const Engine::GameObject* burst : preview.Bursts()) {
+        stars.emplace_back(burst->GetComponent<Fireworks::ExplosionSetter>()->particle.Get());
+        for (const auto* system : burst->GetComponentsInChildren<Engine::ParticleSystem>(true))
+            capacity += system->maxParticles;
+    }
+    EXPECT_LE(capacity, 200);
+    std::size_t peak = 0, most = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        StepFrames(1);
+        peak = std::max(peak, PreviewParticles());
+        for (const auto& system : stars) most = std::max(most, system ? system->ParticleCount() : 0u);
+    }
+    EXPECT_LE(peak, 200u);
+    EXPECT_GT(most, 10u) << "each copy still bursts";
 }
 
 }  // namespace

@@ -314,6 +314,62 @@ TEST_F(LaunchSceneTest, TheShowLaunchesEveryStoredFireworkOnTheBeatAndPaysNothin
     EXPECT_EQ(Money(), money);
 }
 
+// Each stored firework goes up once, in shelf order, its climb starting on a
+// beat of the track (and its burst on one, the climb being whole beats long),
+// while the wide camera is live.
+TEST_F(LaunchSceneTest, TheShowSendsEachShelfUpOnceInShelfOrderEachClimbOnABeat) {
+    constexpr int kStored = 4;
+    for (int place = 0; place < kStored; ++place)
+        Store(place, SaveData({0, 0}, {"EF" + std::to_string(place) + "|EN0|EC0|TC0"}, {0, 0}));
+    Build();
+    Wait();
+    Tap("ButtonStorage");
+    Wait();
+    auto* show = scene->FindFirstObjectOfType<Fireworks::ShelfShow>();
+    const auto* brain = scene->FindFirstObjectOfType<Engine::CameraBrain>();
+    ASSERT_TRUE(show && brain && show->showCamera);
+    std::vector<const Fireworks::RocketLaunch*> standing;  // on the shelves, never flown
+    for (const auto* rocket : scene->FindObjectsOfType<Fireworks::RocketLaunch>()) standing.push_back(rocket);
+    Tap("ButtonShow");
+    const double start = scene->GetTime().time;
+
+    struct Seen {
+        Engine::Ref<Fireworks::RocketLaunch> rocket;
+        float padHeight;
+        double rose = -1.0;  // seconds into the show its climb began
+        int form;
+    };
+    std::vector<Seen> seen;
+    const float beat = show->beatSeconds;
+    const float end = beat * static_cast<float>(show->leadInBeats + kStored * show->beatsPerLaunch) + 1.0f;
+    while (scene->GetTime().time - start < end) {
+        scene->Tick(kFrame);
+        EXPECT_EQ(brain->ActiveVirtualCamera().Get(), show->showCamera.Get()) << "the wide view throughout";
+        for (auto* rocket : scene->FindObjectsOfType<Fireworks::RocketLaunch>()) {
+            if (std::find(standing.begin(), standing.end(), rocket) != standing.end()) continue;
+            auto known = std::find_if(seen.begin(), seen.end(), [rocket](const Seen& s) { return s.rocket == rocket; });
+            if (known == seen.end()) {
+                const auto* model = rocket->GetGameObject().GetComponent<Fireworks::FireworkCraftingData>();
+                seen.push_back({rocket, rocket->GetTransform().Position().y, -1.0,
+                                model->GetAllFillingData().front().indexExplosionForm});
+                continue;
+            }
+            if (known->rose < 0.0 && rocket->GetTransform().Position().y > known->padHeight + 1e-3f)
+                known->rose = scene->GetTime().time - start;
+        }
+    }
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kStored)) << "each stored firework once";
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.rose < b.rose; });
+    for (int i = 0; i < kStored; ++i) {
+        const Seen& rocket = seen[static_cast<std::size_t>(i)];
+        EXPECT_EQ(rocket.form, i) << "shelf order";
+        const double onBeat = beat * static_cast<float>(show->leadInBeats + i * show->beatsPerLaunch);
+        EXPECT_GE(rocket.rose, onBeat - 1e-4) << i;
+        EXPECT_LE(rocket.rose, onBeat + 2.5 * kFrame) << i;
+    }
+    EXPECT_EQ(show->Launched(), kStored);
+}
+
 TEST_F(LaunchSceneTest, WithEveryShelfTakenStartOpensTheNoFreePlaceWindowThatLeadsToTheStorage) {
     for (int place = 0; place < 9; ++place) Store(place, SaveData({0, 0}, {"EF0|EN0|EC0|TC0"}, {0, 0}));
     Build();

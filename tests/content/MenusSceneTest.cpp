@@ -10,11 +10,13 @@
 #include "content/GameScene.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/camera/CameraKick.h"
 #include "engine/fx/Light.h"
 #include "engine/platform/LinkLauncher.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/GraphicsQuality.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -153,6 +155,27 @@ TEST_F(MenusSceneTest, TheFirstRunLoadsTheMeadowWithItsAmbienceAndTheAreaScreenM
     EXPECT_EQ(Marked(), std::vector<int>{0});
 }
 
+TEST_F(MenusSceneTest, OnlyTheHarboursWaterMirrorsTheSkyAndOnlyWhileTheCameraIsOutThere) {
+    const auto& look = scene->Service<Engine::RenderSettings>();
+    Wait();
+    EXPECT_FALSE(look.mirror) << "the workshop, with the meadow out at the launch site";
+    OpenAreaScreen();
+    EXPECT_FALSE(look.mirror) << "the meadow has no water";
+    Tap("Area1", "ButtonSelect");
+    Wait();
+    ASSERT_EQ(ShownArea(), "AreaHarbour");
+    EXPECT_TRUE(look.mirror);
+    EXPECT_FLOAT_EQ(look.mirrorHeight, -1.6f) << "at the water's level";
+    Tap("Area2", "ButtonSelect");
+    Wait();
+    EXPECT_FALSE(look.mirror) << "the harbour put away takes its mirror with it";
+    Tap("Area1", "ButtonSelect");
+    Wait();
+    stages->StartScreenStage();
+    Wait();
+    EXPECT_FALSE(look.mirror) << "back in the workshop, far from the water";
+}
+
 TEST_F(MenusSceneTest, ChoosingTheSnowStoresItAndSwapsTheEnvironmentAndAmbienceWhenItHasLoaded) {
     scene->Assets().SetLatencyFrames(4);
     Wait();
@@ -274,6 +297,41 @@ TEST_F(MenusSceneTest, TheGraphicsButtonCyclesAutoLowHighIsStoredAndHoldsFromThe
         // Before the settings window was ever opened.
         EXPECT_EQ(quality(), c.expected);
     }
+}
+
+TEST_F(MenusSceneTest, TheMotionButtonFlipsFullAndReducedIsStoredAndHoldsFromTheNextStart) {
+    const auto kicks = [&] { return scene->Service<Engine::CameraKick>().enabled; };
+    const auto caption = [&] {
+        const auto* text =
+            Button("SettingsWindow", "ButtonMotion").GetGameObject().GetComponentInChildren<Engine::Text>();
+        return text ? text->text : std::string("no label");
+    };
+    Wait();
+    EXPECT_TRUE(kicks());
+    OpenSettings();
+    EXPECT_EQ(caption(), "Motion: Full");
+    Tap("SettingsWindow", "ButtonMotion");
+    EXPECT_FALSE(kicks());
+    EXPECT_EQ(caption(), "Motion: Reduced");
+    EXPECT_EQ(SaveManager::GetKey("Motion", -1), 0);
+
+    struct Stored {
+        int value;
+        bool full;
+    };
+    for (const Stored c : {Stored{0, false}, Stored{1, true}, Stored{3, false}}) {
+        SCOPED_TRACE(c.value);
+        Restart([&] { store->SetInt("FireworksWorkshop.Motion", c.value); });
+        StepFrames(1);
+        // Before the settings window was ever opened.
+        EXPECT_EQ(kicks(), c.full);
+    }
+    Wait();
+    OpenSettings();
+    EXPECT_EQ(caption(), "Motion: Reduced");
+    Tap("SettingsWindow", "ButtonMotion");
+    EXPECT_TRUE(kicks());
+    EXPECT_EQ(SaveManager::GetKey("Motion", -1), 1);
 }
 
 TEST_F(MenusSceneTest, TheMoneyForAdButtonPaysOnEveryPress) {

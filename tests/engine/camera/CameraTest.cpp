@@ -1,10 +1,12 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/trigonometric.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Rect.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/camera/CameraTestSupport.h"
 #include "tests/support/SceneFixture.h"
@@ -146,6 +148,69 @@ TEST_F(CameraTest, MainPrefersTheFlaggedLiveCameraThenTheFirstLiveOne) {
     EXPECT_EQ(Camera::Main(*scene), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(*scene), nullptr);
+}
+
+// An inset draws into part of the screen: its lens takes that rectangle's
+// shape, and screen points map into it, both ways.
+TEST_F(CameraTest, AViewportPutsTheLensAndTheScreenPointsInItsRectangle) {
+    Camera& camera = MakeCamera({1, 2, 3}, {10, 30, 0});
+    camera.fieldOfView = 50.0f;
+    camera.viewport = {0.5f, 0.6f, 0.4f, 0.15f};  // 432 x 288 pixels from (540, 1152)
+    const Engine::Rect pixels = camera.PixelRect();
+    EXPECT_NEAR(pixels.x, 540.0f, 1e-3f);
+    EXPECT_NEAR(pixels.y, 1152.0f, 1e-3f);
+    EXPECT_NEAR(pixels.width, 432.0f, 1e-3f);
+    EXPECT_NEAR(pixels.height, 288.0f, 1e-3f);
+    EXPECT_NEAR(camera.Aspect(), 1.5f, 1e-5f);
+    EXPECT_TRUE(camera.IsInset());
+
+    const Engine::Transform& t = camera.GetTransform();
+    const float tanHalf = std::tan(glm::radians(25.0f));
+    struct Case {
+        float right, up;  // shares of the half-extent at depth 6
+        glm::vec2 pixels;
+    };
+    const Case cases[] = {{0, 0, {756, 1296}}, {1, 1, {972, 1440}}, {-1, -1, {540, 1152}}, {0.5f, -0.5f, {864, 1224}}};
+    for (const auto& c : cases) {
+        const glm::vec3 world = t.Position() + t.Forward() * 6.0f + t.Right() * (c.right * tanHalf * 1.5f * 6.0f) +
+                                t.Up() * (c.up * tanHalf * 6.0f);
+        const glm::vec3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_NEAR(screen.x, c.pixels.x, 0.05f) << c.right << "," << c.up;
+        EXPECT_NEAR(screen.y, c.pixels.y, 0.05f) << c.right << "," << c.up;
+        EXPECT_TRUE(Near(camera.ScreenToWorldPoint(screen), world, 1e-3f));
+        const Engine::Ray ray = camera.ScreenPointToRay(glm::vec2(screen));
+        EXPECT_TRUE(Near(ray.GetPoint(glm::dot(world - ray.origin, ray.direction)), world, 1e-3f));
+    }
+
+    // Cut to the screen; nonsense edges fall back to the screen's; a full one is no inset.
+    camera.viewport = {0.75f, -0.5f, 0.5f, 1.0f};
+    EXPECT_EQ(camera.PixelRect(), (Engine::Rect{810, 0, 270, 960}));
+    camera.viewport = {std::nanf(""), 0.0f, 1.0f, 1.0f};
+    EXPECT_FALSE(camera.IsInset());
+    camera.viewport = {0.3f, 0.3f, 0.0f, 0.2f};
+    EXPECT_EQ(camera.PixelRect().width, 0.0f);
+    EXPECT_NEAR(camera.Aspect(), static_cast<float>(kWidth) / kHeight, 1e-5f) << "an empty one keeps a usable lens";
+    EXPECT_TRUE(std::isfinite(camera.ScreenPointToRay({10, 10}).direction.x));
+}
+
+TEST_F(CameraTest, InsetsAreTheLiveCamerasBesideTheMainOneThatCoverPartOfTheScreen) {
+    Camera& main = MakeCamera({}, {}, "Main");
+    main.isMain = true;
+    Camera& whole = MakeCamera({}, {}, "Whole");
+    Camera& corner = MakeCamera({}, {}, "Corner");
+    corner.viewport = {0.0f, 0.0f, 0.25f, 0.25f};
+    Camera& off = MakeCamera({}, {}, "Off");
+    off.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    off.SetEnabled(false);
+    EXPECT_EQ(Camera::Insets(*scene), std::vector<Camera*>{&corner});
+    off.SetEnabled(true);
+    EXPECT_EQ(Camera::Insets(*scene), (std::vector<Camera*>{&corner, &off}));
+    (void)whole;
+
+    corner.cullingMask = (1u << 0) | (1u << 5);
+    for (const auto& [layer, seen] :
+         std::vector<std::pair<int, bool>>{{0, true}, {5, true}, {4, false}, {31, false}, {-1, false}, {32, false}})
+        EXPECT_EQ(corner.SeesLayer(layer), seen) << layer;
 }
 
 struct FramingCase {

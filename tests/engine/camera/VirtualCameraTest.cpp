@@ -64,6 +64,21 @@ TEST_F(VirtualCameraTest, LookAtFacesTheTargetWithTheHorizonLevel) {
     EXPECT_LT(AngleBetween(cam.Pose().rotation, own), 1e-2f);
 }
 
+TEST_F(VirtualCameraTest, ATiltTurnsTheViewDownFromTheTargetKeepingTheHorizonLevel) {
+    auto& cam = Create("Cam").AddComponent<VirtualCamera>();
+    auto& target = Create("Rocket").GetTransform();
+    target.SetPosition({0, 10, 10});  // 45 degrees up
+    cam.lookAt = target;
+    cam.lookAtTilt = 9.0f;
+    const glm::quat r = cam.Pose().rotation;
+    const glm::vec3 forward = r * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::degrees(std::asin(forward.y)), 36.0f, 1e-3f) << "9 degrees below the target";
+    EXPECT_NEAR(forward.x, 0.0f, 1e-5f);
+    EXPECT_NEAR((r * glm::vec3(1, 0, 0)).y, 0.0f, 1e-5f) << "no roll";
+    cam.lookAt = {};
+    EXPECT_LT(AngleBetween(cam.Pose().rotation, cam.GetTransform().Rotation()), 1e-2f) << "no target, no tilt";
+}
+
 TEST_F(VirtualCameraTest, LookRotationIsAlwaysAProperRotation) {
     const glm::vec3 forwards[] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 1, 1}, {0, 0, 0}};
     for (const auto& forward : forwards) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/render/GraphicsQuality.h"
+
+namespace App {
+
+// How the glow around bright sparks is made: the bright parts drawn into a
+// target this many times smaller than the 3D view each way, then blurred by
+// blending this many of its mipmap levels (each twice as wide as the one
+// before) over the view. divisor 0: no glow.
+struct BloomForm {
+    int divisor = 0;
+    int levels = 0;
+
+    bool On() const { return divisor > 0 && levels > 0; }
+    friend bool operator==(const BloomForm&, const BloomForm&) = default;
+};
+
+// HIGH: a quarter-size target, three levels. LOW: no glow. AUTO: as HIGH,
+// and as LOW while the adaptive render scale (renderScale, 0..1) is at its
+// lowest, which is when frames are short of time.
+BloomForm BloomFor(Engine::EnGraphicsQuality quality, float renderScale);
+
+}  // namespace App
