@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/PlayerNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
@@ -17,6 +18,8 @@
 namespace App {
 
 namespace {
+
+namespace Names = Fireworks::Content::PlayerNames;
 
 // Time for a screen's fade and camera flight before the player looks at it.
 constexpr int kSettleFrames = 100;
@@ -51,12 +54,12 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 Engine::GameObject* FrontWindow(const Engine::Scene& scene) {
     Engine::GameObject* front = nullptr;
     for (auto* view : scene.FindObjectsOfType<Tamber::UI::UIViewData>())
-        if (EndsWith(view->GetGameObject().Name(), "Window")) front = &view->GetGameObject();
+        if (EndsWith(view->GetGameObject().Name(), Names::kWindowSuffix)) front = &view->GetGameObject();
     return front;
 }
 
 bool PriceShown(const Engine::Transform& cell) {
-    for (const char* badge : {"PriceAd", "PriceMoney"})
+    for (const char* badge : {Names::kPriceAd, Names::kPriceMoney})
         if (const Engine::Transform* price = cell.Find(badge); price && price->GetGameObject().ActiveSelf())
             return true;
     return false;
@@ -119,8 +122,8 @@ void AutoPlayer::PlanWait(int frames) {
 }
 
 bool AutoPlayer::PlanTakeFromStrip(Engine::GameObject& screen, bool unlockFirst) {
-    Engine::Transform* strip = screen.GetTransform().Find("Strip");
-    Engine::Transform* cells = strip ? strip->Find("Content") : nullptr;
+    Engine::Transform* strip = screen.GetTransform().Find(Names::kStrip);
+    Engine::Transform* cells = strip ? strip->Find(Names::kStripCells) : nullptr;
     const auto* stripRect = strip ? dynamic_cast<const Engine::RectTransform*>(strip) : nullptr;
     if (!cells || !stripRect) return false;
     const Engine::Rect visible = stripRect->WorldRect();
@@ -185,7 +188,7 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         // The no-room window leads to the storage; any other window is closed.
         Engine::Button* pick = nullptr;
         for (auto* button : window->GetComponentsInChildren<Engine::Button>())
-            if (Shown(button) && (!pick || button->GetGameObject().Name() != "ButtonClose")) pick = button;
+            if (Shown(button) && (!pick || button->GetGameObject().Name() != Names::kButtonClose)) pick = button;
         if (pick) PlanTap(*pick);
         // A window answers the tap that opened it; the screen beneath is not being left.
         leftAt = -1;
@@ -196,45 +199,46 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
     // The way off a screen takes a stage change and a fade, during which the
     // screen stays up: waiting, not tapping again.
     const bool leaving = leftAt >= 0 && framesOnScreen - leftAt < kLeaveRetryFrames;
-    if (name == "StartScreen") {
-        if (Engine::Button* start = ButtonNamed(screen, "ButtonStart"); start && !leaving) {
+    if (name == Names::kStartScreen) {
+        if (Engine::Button* start = ButtonNamed(screen, Names::kButtonStart); start && !leaving) {
             PlanTap(*start);
             leftAt = framesOnScreen;
         }
         return;
     }
-    if (Engine::Button* next = ButtonNamed(screen, "ButtonContinue")) {
+    if (Engine::Button* next = ButtonNamed(screen, Names::kButtonContinue)) {
         PlanTap(*next);
         return;
     }
-    if (name == "SelectTubeScreen" || name == "SelectCapScreen" || name == "FillingScreen") {
+    if (name == Names::kSelectTubeScreen || name == Names::kSelectCapScreen || name == Names::kFillingScreen) {
         if (!PlanTakeFromStrip(screen, random.Value() < 0.15f)) PlanWait(kBreathFrames);
         return;
     }
-    if (name == "MixingScreen") {
+    if (name == Names::kMixingScreen) {
         PlanStir(scene);
         return;
     }
-    if (name == "LaunchScreen") {
+    if (name == Names::kLaunchScreen) {
         for (auto* button : screen.GetComponentsInChildren<Engine::Button>())
-            if (Shown(button) && button->GetGameObject().Name() != "ButtonMenu") {
+            if (Shown(button) && button->GetGameObject().Name() != Names::kButtonMenu) {
                 PlanTap(*button);
                 launches++;
                 return;
             }
         return;
     }
-    if (name == "StorageScreen" && !doneOnScreen) {
+    if (name == Names::kStorageScreen && !doneOnScreen) {
         // One firework per visit: mostly sold (which makes room), sometimes sent up again.
-        if (Engine::Button* sell = ButtonNamed(screen, "ButtonSell")) {
-            Engine::Button* again = ButtonNamed(screen, "ButtonLaunch");
+        if (Engine::Button* sell = ButtonNamed(screen, Names::kButtonSell)) {
+            Engine::Button* again = ButtonNamed(screen, Names::kButtonLaunch);
             PlanTap(again && random.Value() < 0.3f ? *again : *sell);
             doneOnScreen = true;
             return;
         }
         std::vector<Engine::Button*> filled;
         for (auto* button : screen.GetComponentsInChildren<Engine::Button>())
-            if (Shown(button) && button->GetGameObject().Name().rfind("Shelf", 0) == 0) filled.push_back(button);
+            if (Shown(button) && button->GetGameObject().Name().rfind(Names::kShelfPrefix, 0) == 0)
+                filled.push_back(button);
         if (!filled.empty()) {
             PlanTap(*filled[static_cast<std::size_t>(random.Range(0, static_cast<int>(filled.size())))]);
             return;
@@ -263,7 +267,7 @@ void AutoPlayer::Plan(Engine::Scene& scene) {
         }
     }
     // Anywhere else (the finish, the storage, the areas) the way on is the menu.
-    if (Engine::Button* menu = ButtonNamed(screen, "ButtonMenu"); menu && !leaving) {
+    if (Engine::Button* menu = ButtonNamed(screen, Names::kButtonMenu); menu && !leaving) {
         PlanTap(*menu);
         leftAt = framesOnScreen;
     }

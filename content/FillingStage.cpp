@@ -9,6 +9,7 @@
 #include "content/ContentAssets.h"
 #include "content/Cups.h"
 #include "content/ItemStrip.h"
+#include "content/PlayerNames.h"
 #include "content/PowderCharge.h"
 #include "content/Shapes.h"
 #include "content/UiKit.h"
@@ -325,7 +326,7 @@ FillingStageBuilt BuildFillingStage(Engine::Scene& scene, ContentAssets& assets,
     Landscape(titleBox, {1.0f, 1.0f}, {1.0f, 1.0f}, {800, 90}, {-24, -360});
     Engine::Text& title = Label(scene, "Text", titleBox, "", 58, kCream);
     Engine::RectTransform& next =
-        UiBox(scene, "ButtonContinue", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+        UiBox(scene, PlayerNames::kButtonContinue, screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
     Landscape(next, {1.0f, 0.0f}, {1.0f, 0.0f}, {500, 150}, {-24, 100});
     Engine::Button& continueButton = SpriteButton(
         scene, next, parts.menuButton->GetGameObject().GetComponent<Engine::Image>()->sprite, "Continue", 60);

@@ -17,6 +17,7 @@
 #include "content/LeaveConfirm.h"
 #include "content/MixingStage.h"
 #include "content/OrdersUi.h"
+#include "content/PlayerNames.h"
 #include "content/PurchaseCues.h"
 #include "content/SaveNotice.h"
 #include "content/Settings.h"
@@ -166,15 +167,16 @@ UIViewData& StageScreen(Engine::Scene& scene, Engine::Transform& root, const UiA
     bar.GetGameObject().AddComponent<Engine::Image>().sprite = art.topBar;
     Engine::Text& heading = Label(scene, "Title", bar, title, 64, kCream);
     heading.GetRectTransform()->SetOffsetMin({300, 0});
-    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
+    Engine::RectTransform& menu =
+        UiBox(scene, PlayerNames::kButtonMenu, bar, {0.0f, 0.5f}, {0.0f, 0.5f}, {270, 140}, {14, 0});
     screens.menuButtons.push_back(&SpriteButton(scene, menu, art.menuButton, "Menu", 52));
     return view;
 }
 
 // Above a strip screen's item strip; shown once a dropped item is in place.
 Engine::Button& ContinueButton(Engine::Scene& scene, UIViewData& screen, const UiArt& art) {
-    Engine::RectTransform& next =
-        UiBox(scene, "ButtonContinue", screen.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {560, 150}, {0, 360});
+    Engine::RectTransform& next = UiBox(scene, PlayerNames::kButtonContinue, screen.GetTransform(), {0.5f, 0.0f},
+                                        {0.5f, 0.0f}, {560, 150}, {0, 360});
     // Landscape: in the side panel right of the strip.
     Landscape(next, {1.0f, 0.0f}, {1.0f, 0.0f}, {500, 150}, {-24, 100});
     return SpriteButton(scene, next, art.menuButton, "Continue", 60);
@@ -267,25 +269,25 @@ Screens BuildUi(Engine::Scene& scene, ContentAssets& assets) {
 
     Screens screens;
     screens.art = art;
-    screens.start = &View(scene, root, "StartScreen");
+    screens.start = &View(scene, root, PlayerNames::kStartScreen);
     screens.startMenu = &BuildStartScreen(scene, assets, art, *screens.start);
-    screens.tube = &StageScreen(scene, root, art, "SelectTubeScreen", "Pick a tube", screens);
+    screens.tube = &StageScreen(scene, root, art, PlayerNames::kSelectTubeScreen, "Pick a tube", screens);
     // The tube screen's own component answers its menu button.
     screens.tubeMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
     screens.tubeContinue = &ContinueButton(scene, *screens.tube, art);
-    screens.filling = &StageScreen(scene, root, art, "FillingScreen", "Fill it", screens);
+    screens.filling = &StageScreen(scene, root, art, PlayerNames::kFillingScreen, "Fill it", screens);
     screens.fillingMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
-    screens.mixing = &StageScreen(scene, root, art, "MixingScreen", "Stir it", screens);
+    screens.mixing = &StageScreen(scene, root, art, PlayerNames::kMixingScreen, "Stir it", screens);
     screens.mixingMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
-    screens.cap = &StageScreen(scene, root, art, "SelectCapScreen", "Pick a cap", screens);
+    screens.cap = &StageScreen(scene, root, art, PlayerNames::kSelectCapScreen, "Pick a cap", screens);
     screens.capMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
     screens.capContinue = &ContinueButton(scene, *screens.cap, art);
-    screens.launch = &View(scene, root, "LaunchScreen");
-    screens.storage = &StageScreen(scene, root, art, "StorageScreen", "Storage", screens);
+    screens.launch = &View(scene, root, PlayerNames::kLaunchScreen);
+    screens.storage = &StageScreen(scene, root, art, PlayerNames::kStorageScreen, "Storage", screens);
     screens.storageMenu = screens.menuButtons.back();
     screens.menuButtons.pop_back();
     screens.finish = &View(scene, root, "FinishLaunchScreen");

@@ -2,6 +2,7 @@
 
 #include "content/ArtPack.h"
 #include "content/ContentAssets.h"
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Canvas2D.h"
@@ -81,7 +82,8 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
     const StripArt art = DrawStripArt(assets);
 
     // As wide as the screen's safe area, however wide that is.
-    Engine::RectTransform& strip = UiBox(scene, "Strip", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 300}, {0, 30});
+    Engine::RectTransform& strip =
+        UiBox(scene, PlayerNames::kStrip, screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 300}, {0, 30});
     strip.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     // Landscape: along the bottom from the left, up to the side panel that keeps the buttons on the right.
     Landscape(strip, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {-572, 300}, {24, 24});
@@ -89,7 +91,8 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
     strip.GetGameObject().AddComponent<Engine::RectMask>();
     auto& trigger = strip.GetGameObject().AddComponent<Engine::EventTrigger>();
     auto& scroll = strip.GetGameObject().AddComponent<Engine::ScrollView>();
-    Engine::RectTransform& content = UiBox(scene, "Content", strip, {0.0f, 0.0f}, {0.0f, 0.0f}, {1080, 300}, {0, 0});
+    Engine::RectTransform& content =
+        UiBox(scene, PlayerNames::kStripCells, strip, {0.0f, 0.0f}, {0.0f, 0.0f}, {1080, 300}, {0, 0});
     auto& row = content.GetGameObject().AddComponent<Engine::HorizontalLayout>();
     row.paddingLeft = 30;
     row.paddingRight = 30;
@@ -125,11 +128,13 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
             view.selectionIndicator = &ring.GetGameObject();
             ring.GetGameObject().SetActive(false);  // only the item last put on the table wears it
             // Badges big enough that their text reads on a phone.
-            Engine::RectTransform& ad = UiBox(s, "PriceAd", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
+            Engine::RectTransform& ad =
+                UiBox(s, PlayerNames::kPriceAd, rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
             Picture(ad, cellArt.badge);
             Label(s, "Text", ad, "Unlock", 34, kCream);
             view.priceAdBackground = &ad.GetGameObject();
-            Engine::RectTransform& money = UiBox(s, "PriceMoney", rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
+            Engine::RectTransform& money =
+                UiBox(s, PlayerNames::kPriceMoney, rect, {0.5f, 0.0f}, {0.5f, 0.0f}, {164, 66}, {0, 8});
             Picture(money, cellArt.badge);
             view.moneyView = &Label(s, "Text", money, "0", 36, kCream);
             view.priceMoneyBackground = &money.GetGameObject();

@@ -9,6 +9,7 @@
 #include "content/ArtPack.h"
 #include "content/ContentAssets.h"
 #include "content/LaunchCloseUp.h"
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/camera/LookRotation.h"
 #include "engine/camera/VirtualCamera.h"
@@ -192,7 +193,8 @@ void BuildLaunchScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     Engine::Transform& root = parts.launchScreen->GetTransform();
     Engine::RectTransform& safe = UiFill(scene, "SafeArea", root);
     safe.GetGameObject().AddComponent<Tamber::Notch::NotchClient>();
-    Engine::RectTransform& rect = UiBox(scene, "ButtonLaunch", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {380, 380}, {0, 360});
+    Engine::RectTransform& rect =
+        UiBox(scene, PlayerNames::kButtonLaunch, safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {380, 380}, {0, 360});
     // Landscape: at the lower right, the sky above the pad left clear.
     Landscape(rect, {1.0f, 0.0f}, {0.5f, 0.5f}, {320, 320}, {-280, 330});
     rect.GetGameObject().AddComponent<Engine::Image>().sprite = own.launchButton;
@@ -203,7 +205,8 @@ void BuildLaunchScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     screen.stageLaunch = parts.stage;
     screen.buttonLaunch = &button;
     // Top left, where every other screen keeps its way back.
-    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {270, 140}, {30, -80});
+    Engine::RectTransform& menu =
+        UiBox(scene, PlayerNames::kButtonMenu, safe, {0.0f, 1.0f}, {0.0f, 1.0f}, {270, 140}, {30, -80});
     screen.buttonMenu = &SpriteButton(scene, menu, art.menuButton, "Menu", 52);
     screen.stagesManager = &stages;
     screen.stageStorageScreen = &storage;
@@ -277,7 +280,8 @@ void BuildFinishScreen(Engine::Scene& scene, const UiArt& art, const LaunchArt& 
     x3Text.raycastTarget = false;
     finish.rewardMultiplierView = &x3Text;
 
-    Engine::RectTransform& menu = UiBox(scene, "ButtonMenu", safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {400, 160}, {-225, 330});
+    Engine::RectTransform& menu =
+        UiBox(scene, PlayerNames::kButtonMenu, safe, {0.5f, 0.0f}, {0.5f, 0.5f}, {400, 160}, {-225, 330});
     Landscape(menu, {1.0f, 0.5f}, {0.5f, 0.5f}, {400, 160}, {-300, -100});
     finish.buttonMenu = &SpriteButton(scene, menu, art.menuButton, "Menu", 60);
     Engine::RectTransform& restart =

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,7 @@ OrderBoard& BuildOrders(Engine::Scene& scene, const UiArt& art, Engine::RectTran
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {700, 120}, {0, -24});
     Label(scene, "Text", heading, "Orders", 64, kCream);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
+        UiBox(scene, PlayerNames::kButtonClose, panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
     auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
     close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
 

@@ -62,12 +62,10 @@ void PowderCharge::Stir(float _progress) {
     const float target = glm::clamp(_progress, 0.0f, 1.0f);
     if (target <= progress) return;
     const float from = progress;
-    Engine::Ref<PowderCharge> self(this);
     // The colours run together over one round of the spoon, and the top turns with it.
-    Engine::Tweens::Number(*this, from, target, 0.42f, [self](float value) {
-        if (!self) return;
-        self->progress = value;
-        self->Tint();
+    Engine::Tweens::Number(*this, from, target, 0.42f, [this](float value) {
+        progress = value;
+        Tint();
     });
     if (swirl) {
         Engine::Transform& top = *swirl;

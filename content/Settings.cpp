@@ -9,6 +9,7 @@
 
 #include "content/ArtPack.h"
 #include "content/ContentAssets.h"
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -147,7 +148,7 @@ SettingsWindow& BuildSettingsWindow(Engine::Scene& scene, ContentAssets& assets,
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {800, 120}, {0, -24});
     Label(scene, "Text", heading, "Settings", 64, kCream);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
+        UiBox(scene, PlayerNames::kButtonClose, panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
     auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
     close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
 

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -35,7 +36,7 @@ FireworkSharing& BuildSharing(Engine::Scene& scene, const UiArt& art, Tamber::UI
     Engine::RectTransform& heading = UiBox(scene, "Title", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {600, 120}, {0, -24});
     Engine::Text& title = Label(scene, "Text", heading, "Share", 64, kCream);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
+        UiBox(scene, PlayerNames::kButtonClose, panel, {1.0f, 1.0f}, {0.5f, 0.5f}, {128, 128}, {-52, -52});
     auto& closeButton = SpriteButton(scene, close, art.closeButton, "", 0);
     close.GetGameObject().AddComponent<Tamber::UI::UtilitCloseWindow>().buttonCloseWindow = &closeButton;
     Engine::RectTransform& codeBox = UiBox(scene, "Code", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 220}, {0, -10});

@@ -7,6 +7,7 @@
 
 #include "content/ArtPack.h"
 #include "content/ContentAssets.h"
+#include "content/PlayerNames.h"
 #include "content/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -61,7 +62,7 @@ StartScreen& BuildStartScreen(Engine::Scene& scene, ContentAssets& assets, const
     Label(scene, "TitleText", title, "Fireworks\nWorkshop", 84, kCream).lineSpacing = 0.95f;
 
     auto& menu = screen.GetGameObject().AddComponent<StartScreen>();
-    const char* names[3] = {"ButtonStart", "ButtonStorage", "ButtonSettings"};
+    const char* names[3] = {PlayerNames::kButtonStart, "ButtonStorage", "ButtonSettings"};
     const char* labels[3] = {"Start", "Storage", "Settings"};
     Engine::Ref<Engine::Button>* slots[3] = {&menu.buttonStart, &menu.buttonStorage, &menu.buttonSettings};
     for (int i = 0; i < 3; ++i) {

@@ -50,9 +50,7 @@ void StirProgress::OnStir() {
     ++stirs;
     const float target = static_cast<float>(stirs) / static_cast<float>(std::max(stirsToMix, 1));
     Engine::Ref<StirProgress> self(this);
-    Engine::Tweens::Number(*this, fill, target, roundTime, [self](float value) {
-        if (self) self->ShowFill(value);
-    });
+    Engine::Tweens::Number(*this, fill, target, roundTime, [this](float value) { ShowFill(value); });
     if (stageFilling)
         if (Engine::Transform* container = stageFilling->CurrentPowderChargeContainer())
             if (auto* charge = container->GetGameObject().GetComponent<PowderCharge>()) charge->Stir(target);

@@ -10,6 +10,7 @@
 #include "content/Areas.h"
 #include "content/ArtPack.h"
 #include "content/ContentAssets.h"
+#include "content/PlayerNames.h"
 #include "content/ShelfBadges.h"
 #include "content/UiKit.h"
 #include "engine/camera/Camera.h"
@@ -132,8 +133,8 @@ StorageArt DrawStorageArt(ContentAssets& assets) {
 ShelfView& BuildShelfView(Engine::Scene& scene, Engine::Transform& parent, Engine::Transform& spot, const UiArt& art,
                           const StorageArt& own, int index,
                           const std::vector<Engine::Ref<Engine::RectTransform>>& avoid) {
-    Engine::RectTransform& rect =
-        UiBox(scene, "Shelf" + std::to_string(index), parent, {0.0f, 0.0f}, {0.5f, 0.5f}, {220, 250}, {-1000, -1000});
+    Engine::RectTransform& rect = UiBox(scene, PlayerNames::kShelfPrefix + std::to_string(index), parent, {0.0f, 0.0f},
+                                        {0.5f, 0.5f}, {220, 250}, {-1000, -1000});
     // Landscape shows the shelves smaller: the frames keep apart.
     Landscape(rect, {0.0f, 0.0f}, {0.5f, 0.5f}, {196, 216}, {-1000, -1000});
     rect.GetGameObject().AddComponent<Engine::Image>().sprite = own.slot;
@@ -148,15 +149,16 @@ ShelfView& BuildShelfView(Engine::Scene& scene, Engine::Transform& parent, Engin
         UiBox(scene, "ContextButtons", rect, {0.5f, 0.0f}, {0.5f, 1.0f}, {824, 160}, {0, -8});
     buttons.GetGameObject().AddComponent<Engine::Image>().sprite = own.panel;
     Engine::RectTransform& launch =
-        UiBox(scene, "ButtonLaunch", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {16, 0});
+        UiBox(scene, PlayerNames::kButtonLaunch, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {16, 0});
     view.buttonLaunch = &SpriteButton(scene, launch, own.launch, "Launch", 42);
     Engine::RectTransform& share =
         UiBox(scene, "ButtonShare", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {238, 0});
     view.buttonShare = &SpriteButton(scene, share, own.share, "Share", 42);
-    Engine::RectTransform& sell = UiBox(scene, "ButtonSell", buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {460, 0});
+    Engine::RectTransform& sell =
+        UiBox(scene, PlayerNames::kButtonSell, buttons, {0.0f, 0.5f}, {0.0f, 0.5f}, {210, 128}, {460, 0});
     view.buttonSell = &SpriteButton(scene, sell, own.sell, "Sell 100", 42);
     Engine::RectTransform& close =
-        UiBox(scene, "ButtonClose", buttons, {1.0f, 0.5f}, {1.0f, 0.5f}, {128, 128}, {-16, 0});
+        UiBox(scene, PlayerNames::kButtonClose, buttons, {1.0f, 0.5f}, {1.0f, 0.5f}, {128, 128}, {-16, 0});
     view.buttonClose = &SpriteButton(scene, close, art.closeButton, "", 0);
     anchor.popUp = &buttons;
     anchor.avoid = avoid;

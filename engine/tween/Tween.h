@@ -33,53 +33,60 @@ struct TweenId {
     friend bool operator==(const TweenId&, const TweenId&) = default;
 };
 
-bool IsActive(const TweenId& id);
-bool IsPlaying(const TweenId& id);
-float Duration(const TweenId& id, bool includeLoops);
-float Elapsed(const TweenId& id, bool includeLoops);
-int CompletedLoops(const TweenId& id);
-void SetLoops(const TweenId& id, int loops, LoopType type);
-void SetDelay(const TweenId& id, float seconds);
-void SetRealtime(const TweenId& id, bool realtime);
-void SetEase(const TweenId& id, Ease ease, float flashCount);
-void SetOnComplete(const TweenId& id, std::function<void()> callback);
-void SetOnKill(const TweenId& id, std::function<void()> callback);
-void SetOnUpdate(const TweenId& id, std::function<void()> callback);
-void SetPaused(const TweenId& id, bool paused);
-void Kill(const TweenId& id, bool complete);
+// What a handle asks of its manager. Every call on a handle whose tween has
+// ended (or whose scene is gone) does nothing and reads as inactive.
+struct TweenHandles {
+    static bool IsActive(const TweenId& id);
+    static bool IsPlaying(const TweenId& id);
+    static float Duration(const TweenId& id, bool includeLoops);
+    static float Elapsed(const TweenId& id, bool includeLoops);
+    static int CompletedLoops(const TweenId& id);
+    static void SetLoops(const TweenId& id, int loops, LoopType type);
+    static void SetDelay(const TweenId& id, float seconds);
+    static void SetRealtime(const TweenId& id, bool realtime);
+    static void SetEase(const TweenId& id, Ease ease, float flashCount);
+    static void SetOnComplete(const TweenId& id, std::function<void()> callback);
+    static void SetOnKill(const TweenId& id, std::function<void()> callback);
+    static void SetOnUpdate(const TweenId& id, std::function<void()> callback);
+    static void SetPaused(const TweenId& id, bool paused);
+    static void Kill(const TweenId& id, bool complete);
+};
 
-// What Tween and Sequence share. Every call on a handle whose tween has ended
-// (or whose scene is gone) does nothing and reads as inactive.
+// What Tween and Sequence share (see TweenHandles for a handle that has ended).
 template <class Self>
 class TweenControls {
 public:
     // Not yet ended: waiting for its first frame, in its delay, playing, or paused.
-    bool IsActive() const { return detail::IsActive(id); }
-    bool IsPlaying() const { return detail::IsPlaying(id); }
+    bool IsActive() const { return TweenHandles::IsActive(id); }
+    bool IsPlaying() const { return TweenHandles::IsPlaying(id); }
     // One loop, or all loops (infinite when looping for ever). Delay excluded.
-    float Duration(bool includeLoops = false) const { return detail::Duration(id, includeLoops); }
+    float Duration(bool includeLoops = false) const { return TweenHandles::Duration(id, includeLoops); }
     // Time played in the current loop, or since the start (delay excluded).
-    float Elapsed(bool includeLoops = false) const { return detail::Elapsed(id, includeLoops); }
-    int CompletedLoops() const { return detail::CompletedLoops(id); }
+    float Elapsed(bool includeLoops = false) const { return TweenHandles::Elapsed(id, includeLoops); }
+    int CompletedLoops() const { return TweenHandles::CompletedLoops(id); }
 
     // loops: how many times to play (1 by default); -1 loops for ever.
-    Self SetLoops(int loops, LoopType type = LoopType::RESTART) const { return Do(detail::SetLoops, loops, type); }
+    Self SetLoops(int loops, LoopType type = LoopType::RESTART) const {
+        return Do(TweenHandles::SetLoops, loops, type);
+    }
     // Only before the first step; start values are captured when the delay is over.
-    Self SetDelay(float seconds) const { return Do(detail::SetDelay, seconds); }
+    Self SetDelay(float seconds) const { return Do(TweenHandles::SetDelay, seconds); }
     // Real (unscaled) time instead of game time.
-    Self SetRealtime(bool realtime = true) const { return Do(detail::SetRealtime, realtime); }
+    Self SetRealtime(bool realtime = true) const { return Do(TweenHandles::SetRealtime, realtime); }
     // After the final value was applied, once per completion.
-    Self OnComplete(std::function<void()> callback) const { return Do(detail::SetOnComplete, std::move(callback)); }
+    Self OnComplete(std::function<void()> callback) const {
+        return Do(TweenHandles::SetOnComplete, std::move(callback));
+    }
     // When it ends for any reason: completion, kill, or its target's destruction.
-    Self OnKill(std::function<void()> callback) const { return Do(detail::SetOnKill, std::move(callback)); }
+    Self OnKill(std::function<void()> callback) const { return Do(TweenHandles::SetOnKill, std::move(callback)); }
     // After each step that applied a value.
-    Self OnUpdate(std::function<void()> callback) const { return Do(detail::SetOnUpdate, std::move(callback)); }
-    Self Pause() const { return Do(detail::SetPaused, true); }
-    Self Play() const { return Do(detail::SetPaused, false); }
+    Self OnUpdate(std::function<void()> callback) const { return Do(TweenHandles::SetOnUpdate, std::move(callback)); }
+    Self Pause() const { return Do(TweenHandles::SetPaused, true); }
+    Self Play() const { return Do(TweenHandles::SetPaused, false); }
 
     // Ends it; complete = true applies the end values and runs on-complete first.
-    void Kill(bool complete = false) const { detail::Kill(id, complete); }
-    void Complete() const { detail::Kill(id, true); }
+    void Kill(bool complete = false) const { TweenHandles::Kill(id, complete); }
+    void Complete() const { TweenHandles::Kill(id, true); }
 
     friend bool operator==(const TweenControls& a, const TweenControls& b) { return a.id == b.id; }
 
@@ -105,7 +112,7 @@ public:
     Tween() = default;
 
     Tween SetEase(Ease ease, float flashCount = kDefaultFlashCount) const {
-        return Do(detail::SetEase, ease, flashCount);
+        return Do(detail::TweenHandles::SetEase, ease, flashCount);
     }
 
 private:

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -18,12 +16,9 @@ using detail::SlotState;
 using detail::TweenId;
 using detail::TweenKind;
 namespace Flag = detail::SlotFlag;
+using detail::kEndEpsilon;
 
 namespace {
-
-// Frame times are floats summed in double: "within this of the end" is the end,
-// so that 8 steps of 0.05 s finish a 0.4 s tween.
-constexpr double kEndEpsilon = 1e-5;
 
 static_assert(sizeof(detail::TweenHot) == 64, "one cache line per running tween");
 
@@ -95,18 +90,6 @@ inline void PrefetchTarget(const detail::TweenHot& ahead) {
 
 bool Live(const detail::TweenHot& h) {
     return h.state == SlotState::PENDING || h.state == SlotState::RUNNING || h.state == SlotState::NESTED;
-}
-
-int LoopsInSequence(int loops) { return loops < 1 ? 1 : loops; }
-
-// A unit vector over the axes that shake at all (mask is 0 or 1 per axis).
-glm::vec3 RandomDirection(Random& random, const glm::vec3& mask) {
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const glm::vec3 v = random.OnUnitSphere() * mask;
-        const float length = glm::length(v);
-        if (length > 1e-3f) return v / length;
-    }
-    return mask;
 }
 
 }  // namespace
@@ -198,112 +181,13 @@ void TweenManager::ReleaseTarget(Hot& h) {
     h.target = nullptr;
 }
 
-// ---- making tweens ----
-
-Tween TweenManager::Move(Transform& target, const glm::vec3& to, float duration) {
-    const std::uint32_t slot = Allocate(TweenKind::POSITION, &target, duration);
-    hot[slot].to = glm::vec4(to, 0.0f);
-    return Tween(IdOf(slot));
+TweenManager::Made TweenManager::Make(TweenKind kind, Object* target, float duration) {
+    const std::uint32_t slot = Allocate(kind, target, duration);
+    return Made{Tween(IdOf(slot)), hot[slot], cold[slot], extras[slot]};
 }
 
-Tween TweenManager::LocalMove(Transform& target, const glm::vec3& to, float duration) {
-    const std::uint32_t slot = Allocate(TweenKind::LOCAL_POSITION, &target, duration);
-    hot[slot].to = glm::vec4(to, 0.0f);
-    return Tween(IdOf(slot));
-}
-
-Tween TweenManager::MoveY(Transform& target, float worldY, float duration) {
-    const std::uint32_t slot = Allocate(TweenKind::POSITION_Y, &target, duration);
-    hot[slot].to.y = worldY;
-    return Tween(IdOf(slot));
-}
-
-namespace {
-// FAST_BEYOND_360 interpolates the Euler angles themselves; FAST goes the shortest way between orientations.
-struct RotationKinds {
-    TweenKind euler;
-    TweenKind quaternion;
-};
-constexpr RotationKinds kWorldRotation{TweenKind::EULER, TweenKind::ROTATION};
-constexpr RotationKinds kLocalRotation{TweenKind::LOCAL_EULER, TweenKind::LOCAL_ROTATION};
-}  // namespace
-
-Tween TweenManager::Rotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-    return RotateAs(kWorldRotation.euler, kWorldRotation.quaternion, target, eulerDegrees, duration, mode);
-}
-
-Tween TweenManager::LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-    return RotateAs(kLocalRotation.euler, kLocalRotation.quaternion, target, eulerDegrees, duration, mode);
-}
-
-Tween TweenManager::RotateAs(TweenKind eulerKind, TweenKind quaternionKind, Transform& target,
-                             const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-    if (mode == RotateMode::FAST_BEYOND_360) {
-        const std::uint32_t slot = Allocate(eulerKind, &target, duration);
-        hot[slot].to = glm::vec4(eulerDegrees, 0.0f);
-        return Tween(IdOf(slot));
-    }
-    const std::uint32_t slot = Allocate(quaternionKind, &target, duration);
-    cold[slot].end = ToVec4(Transform::FromEuler(eulerDegrees));
-    return Tween(IdOf(slot));
-}
-
-Tween TweenManager::Scale(Transform& target, const glm::vec3& to, float duration) {
-    const std::uint32_t slot = Allocate(TweenKind::LOCAL_SCALE, &target, duration);
-    hot[slot].to = glm::vec4(to, 0.0f);
-    return Tween(IdOf(slot));
-}
-
-Tween TweenManager::ShakeRotation(Transform& target, float duration, const glm::vec3& strength, int vibrato,
-                                  float randomness, bool fadeOut) {
-    const std::uint32_t slot = Allocate(TweenKind::SHAKE_ROTATION, &target, duration);
-    // The swings are drawn now; only the rotation they are added to waits for the first step.
-    const int swings = std::max(2, static_cast<int>(std::lround(static_cast<double>(vibrato) * duration)));
-    std::vector<glm::vec3>& offsets = extras[slot].shakeOffsets;
-    offsets.assign(static_cast<std::size_t>(swings) + 1, glm::vec3(0.0f));
-    const glm::vec3 mask(strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
-                         strength.z != 0.0f ? 1.0f : 0.0f);
-    if (mask == glm::vec3(0.0f)) return Tween(IdOf(slot));
-    Random& random = scene.GetRandom();
-    const float spread = glm::radians(std::clamp(randomness, 0.0f, 180.0f));
-    glm::vec3 direction = RandomDirection(random, mask);
-    for (int k = 1; k < swings; ++k) {
-        if (k > 1) {
-            // Swing back, turned aside by up to `spread`: 0 shakes along one line.
-            const glm::vec3 back = -direction;
-            glm::vec3 side = RandomDirection(random, mask);
-            side -= back * glm::dot(side, back);
-            const float sideLength = glm::length(side);
-            const float angle = random.Range(0.0f, spread);
-            direction = sideLength > 1e-3f
-                            ? glm::normalize(back * std::cos(angle) + side / sideLength * std::sin(angle))
-                            : back;
-        }
-        const float fade = fadeOut ? static_cast<float>(swings - k) / static_cast<float>(swings) : 1.0f;
-        offsets[static_cast<std::size_t>(k)] = strength * direction * fade;
-    }
-    return Tween(IdOf(slot));
-}
-
-Tween TweenManager::MakeColor(Object& target, detail::ColorReader read, detail::ColorWriter write, const glm::vec4& to,
-                              float duration) {
-    const std::uint32_t slot = Allocate(TweenKind::COLOR, &target, duration);
-    hot[slot].to = to;
-    extras[slot].readColor = read;
-    extras[slot].writeColor = write;
-    return Tween(IdOf(slot));
-}
-
-Tween TweenManager::Number(float from, float to, float duration, std::function<void(float)> onValue, Object* owner) {
-    const std::uint32_t slot = Allocate(TweenKind::NUMBER, owner, duration);
-    hot[slot].from.x = from;
-    hot[slot].to.x = to;
-    extras[slot].onValue = std::move(onValue);
-    return Tween(IdOf(slot));
-}
-
-Sequence TweenManager::NewSequence() {
-    const std::uint32_t slot = Allocate(TweenKind::SEQUENCE, nullptr, 0.0f);
+Sequence TweenManager::NewSequence(Object* owner) {
+    const std::uint32_t slot = Allocate(TweenKind::SEQUENCE, owner, 0.0f);
     hot[slot].ease = Ease::LINEAR;
     return Sequence(IdOf(slot));
 }
@@ -717,75 +601,6 @@ void TweenManager::FinishSequence(std::uint32_t seq) {
     Retire(seq);
 }
 
-TweenManager::Hot* TweenManager::EditableSequence(const TweenId& id, std::uint32_t& slot) {
-    Hot* h = Resolve(id, slot);
-    if (!h || h->kind != TweenKind::SEQUENCE) return nullptr;
-    if (h->flags & Flag::STARTED) {
-        Log::Warning("Tweens: a sequence cannot change once it has started");
-        return nullptr;
-    }
-    return h;
-}
-
-bool TweenManager::PlaceInSequence(std::uint32_t seq, Place place, double at, const Tween& tween) {
-    std::uint32_t child = 0;
-    Hot* ch = Find(tween.id) == this ? Resolve(tween.id, child) : nullptr;
-    if (!ch || ch->state != SlotState::PENDING || (ch->flags & Flag::STARTED) || ch->kind == TweenKind::SEQUENCE) {
-        Log::Warning("Tweens: only a tween of this scene that has not started can join a sequence");
-        return false;
-    }
-    Cold& cc = cold[child];
-    if (cc.loops < 0) Log::Warning("Tweens: a tween looping for ever plays once inside a sequence");
-    Extras& x = extras[seq];
-    detail::SequenceItem item;
-    item.start = place == Place::APPEND ? x.length : (place == Place::JOIN ? x.lastStart : std::max(0.0, at));
-    item.index = child;
-    item.delay = cc.delay;
-    item.loops = LoopsInSequence(cc.loops);
-    item.yoyo = cc.loopType == LoopType::YOYO;
-    item.length = cc.delay + static_cast<double>(ch->duration) * item.loops;
-    if (place != Place::INSERT) x.lastStart = item.start;
-    x.length = std::max(x.length, item.start + item.length);
-    hot[seq].duration = static_cast<float>(x.length);
-    ch->state = SlotState::NESTED;
-    ch->flags &= static_cast<std::uint8_t>(~Flag::PAUSED);
-    cc.parent = seq;
-    // Ties keep insertion order: the new entry goes after every entry starting at the same time.
-    const double start = item.start;
-    auto where =
-        std::upper_bound(x.items.begin(), x.items.end(), start,
-                         [](double s, const detail::SequenceItem& other) { return s < other.start - kEndEpsilon; });
-    x.items.insert(where, std::move(item));
-    return true;
-}
-
-void TweenManager::PlaceCallback(std::uint32_t seq, double at, std::function<void()> callback) {
-    Extras& x = extras[seq];
-    detail::SequenceItem item;
-    item.start = std::max(0.0, at);
-    item.isCallback = true;
-    item.index = static_cast<std::uint32_t>(x.callbacks.size());
-    x.callbacks.push_back(std::move(callback));
-    x.length = std::max(x.length, item.start);
-    hot[seq].duration = static_cast<float>(x.length);
-    const double start = item.start;
-    auto where =
-        std::upper_bound(x.items.begin(), x.items.end(), start,
-                         [](double s, const detail::SequenceItem& other) { return s < other.start - kEndEpsilon; });
-    x.items.insert(where, std::move(item));
-}
-
-void TweenManager::AddInterval(std::uint32_t seq, double seconds, bool prepend) {
-    if (!(seconds > 0.0)) return;
-    Extras& x = extras[seq];
-    if (prepend) {
-        for (auto& item : x.items) item.start += seconds;
-        x.lastStart += seconds;
-    }
-    x.length += seconds;
-    hot[seq].duration = static_cast<float>(x.length);
-}
-
 // ---- ending ----
 
 void TweenManager::Fire(std::function<void()>& callback) {
@@ -883,196 +698,6 @@ int TweenManager::KillWhere(const Object* target, bool complete) {
     doomed.resize(first);
     FlushDead();
     return killed;
-}
-
-// ---- handles ----
-
-TweenManager::Hot* TweenManager::Lookup(const TweenId& id, TweenManager*& manager, std::uint32_t& slot) {
-    manager = Find(id);
-    return manager ? manager->Resolve(id, slot) : nullptr;
-}
-
-namespace detail {
-
-bool IsActive(const TweenId& id) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    return TweenManager::Lookup(id, m, slot) != nullptr;
-}
-
-bool IsPlaying(const TweenId& id) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    const TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return false;
-    if (h->state == SlotState::NESTED) return IsPlaying(m->IdOf(m->cold[slot].parent));
-    return !(h->flags & Flag::PAUSED);
-}
-
-float Duration(const TweenId& id, bool includeLoops) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    const TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return 0.0f;
-    if (!includeLoops) return h->duration;
-    const int loops = m->cold[slot].loops;
-    return loops < 0 ? std::numeric_limits<float>::infinity() : h->duration * static_cast<float>(loops);
-}
-
-float Elapsed(const TweenId& id, bool includeLoops) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    const TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return 0.0f;
-    double elapsed = h->position;
-    if (includeLoops) elapsed += static_cast<double>(m->cold[slot].loopsDone) * h->duration;
-    return static_cast<float>(elapsed);
-}
-
-int CompletedLoops(const TweenId& id) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    return TweenManager::Lookup(id, m, slot) ? m->cold[slot].loopsDone : 0;
-}
-
-void SetLoops(const TweenId& id, int loops, LoopType type) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return;
-    if (h->state == SlotState::NESTED) {
-        Log::Warning("Tweens: loops of a tween in a sequence are fixed when it is placed");
-        return;
-    }
-    if (type == LoopType::YOYO && h->kind == TweenKind::SEQUENCE) {
-        Log::Warning("Tweens: sequences loop by restarting only");
-        type = LoopType::RESTART;
-    }
-    TweenCold& c = m->cold[slot];
-    c.loops = loops < 0 ? -1 : std::max(1, loops);
-    c.loopType = type;
-}
-
-void SetDelay(const TweenId& id, float seconds) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return;
-    if (h->state == SlotState::NESTED || (h->flags & Flag::STARTED) || m->cold[slot].delayElapsed > 0.0) {
-        Log::Warning("Tweens: a delay can only be set before the tween is placed or starts");
-        return;
-    }
-    m->cold[slot].delay = seconds > 0.0f ? seconds : 0.0f;
-}
-
-void SetRealtime(const TweenId& id, bool realtime) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    if (TweenHot* h = TweenManager::Lookup(id, m, slot))
-        h->flags = static_cast<std::uint8_t>(realtime ? (h->flags | Flag::REALTIME) : (h->flags & ~Flag::REALTIME));
-}
-
-void SetEase(const TweenId& id, Ease ease, float flashCount) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h || h->kind == TweenKind::SEQUENCE) return;
-    h->ease = ease;
-    m->cold[slot].flashCount = flashCount;
-}
-
-void SetOnComplete(const TweenId& id, std::function<void()> callback) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    if (TweenManager::Lookup(id, m, slot)) m->extras[slot].onComplete = std::move(callback);
-}
-
-void SetOnKill(const TweenId& id, std::function<void()> callback) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    if (TweenManager::Lookup(id, m, slot)) m->extras[slot].onKill = std::move(callback);
-}
-
-void SetOnUpdate(const TweenId& id, std::function<void()> callback) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return;
-    const bool has = static_cast<bool>(callback);
-    m->extras[slot].onUpdate = std::move(callback);
-    h->flags = static_cast<std::uint8_t>(has ? (h->flags | Flag::HAS_UPDATE) : (h->flags & ~Flag::HAS_UPDATE));
-}
-
-void SetPaused(const TweenId& id, bool paused) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h || h->state == SlotState::NESTED) return;
-    h->flags = static_cast<std::uint8_t>(paused ? (h->flags | Flag::PAUSED) : (h->flags & ~Flag::PAUSED));
-}
-
-void Kill(const TweenId& id, bool complete) {
-    TweenManager* m = nullptr;
-    std::uint32_t slot = 0;
-    TweenHot* h = TweenManager::Lookup(id, m, slot);
-    if (!h) return;
-    if (h->state == SlotState::NESTED) {
-        Log::Warning("Tweens: a tween in a sequence ends with its sequence");
-        return;
-    }
-    m->KillSlot(slot, complete);
-    m->FlushDead();
-}
-
-}  // namespace detail
-
-Sequence Sequence::Append(const Tween& tween) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->PlaceInSequence(slot, TweenManager::Place::APPEND, 0.0, tween);
-    return *this;
-}
-
-Sequence Sequence::Join(const Tween& tween) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->PlaceInSequence(slot, TweenManager::Place::JOIN, 0.0, tween);
-    return *this;
-}
-
-Sequence Sequence::Insert(float atSeconds, const Tween& tween) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->PlaceInSequence(slot, TweenManager::Place::INSERT, atSeconds, tween);
-    return *this;
-}
-
-Sequence Sequence::AppendInterval(float seconds) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->AddInterval(slot, seconds, false);
-    return *this;
-}
-
-Sequence Sequence::PrependInterval(float seconds) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->AddInterval(slot, seconds, true);
-    return *this;
-}
-
-Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->PlaceCallback(slot, m->extras[slot].length, std::move(callback));
-    return *this;
-}
-
-Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callback) const {
-    TweenManager* m = TweenManager::Find(id);
-    std::uint32_t slot = 0;
-    if (m && m->EditableSequence(id, slot)) m->PlaceCallback(slot, atSeconds, std::move(callback));
-    return *this;
 }
 
 }  // namespace Engine

@@ -1,38 +1,25 @@
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
 #include "engine/core/Object.h"
-#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSlots.h"
 
 namespace Engine {
 
 class Scene;
-class Transform;
-
-// A component whose colour can be tweened (a graphic of the UI, a light...).
-template <class T>
-concept ColorTarget = std::derived_from<T, Object> && requires(T& t, const T& ct, const glm::vec4& c) {
-    { ct.Color() } -> std::convertible_to<glm::vec4>;
-    t.SetColor(c);
-};
 
 // Every tween and sequence of one scene, in pooled flat storage. The scene
 // steps it once per frame after routines; a tween takes its first step in the
 // frame after the one it was made in, and captures its start values then
 // (after any delay). Within a frame, tweens step in the order of their pool
-// slots (ended tweens' slots are reused). Engine::Tweens (Tweens.h) has the
-// short forms.
+// slots (ended tweens' slots are reused). Tweens are made through
+// Engine::Tweens (Tweens.h), which finds the manager through the target's scene.
 class TweenManager {
 public:
     explicit TweenManager(Scene& owner);
@@ -41,37 +28,20 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // World position; local position; world height only (x and z are left as they are).
-    Tween Move(Transform& target, const glm::vec3& to, float duration);
-    Tween LocalMove(Transform& target, const glm::vec3& to, float duration);
-    Tween MoveY(Transform& target, float worldY, float duration);
-    // To Euler angles (degrees), in world or local space.
-    Tween Rotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode = RotateMode::FAST);
-    Tween LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration,
-                      RotateMode mode = RotateMode::FAST);
-    // Local scale.
-    Tween Scale(Transform& target, const glm::vec3& to, float duration);
-    Tween Scale(Transform& target, float to, float duration) { return Scale(target, glm::vec3(to), duration); }
-    // Shakes the local rotation by up to `strength` degrees per axis, about
-    // `vibrato` swings a second, each swing turning up to `randomness` degrees
-    // away from the opposite of the last one; ends on the start rotation.
-    Tween ShakeRotation(Transform& target, float duration, const glm::vec3& strength, int vibrato = 10,
-                        float randomness = 90.0f, bool fadeOut = true);
-    Tween ShakeRotation(Transform& target, float duration, float strength, int vibrato = 10, float randomness = 90.0f,
-                        bool fadeOut = true) {
-        return ShakeRotation(target, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
-    }
-    template <ColorTarget T>
-    Tween Color(T& target, const glm::vec4& to, float duration) {
-        return MakeColor(
-            target, [](const Object& o) -> glm::vec4 { return static_cast<const T&>(o).Color(); },
-            [](Object& o, const glm::vec4& c) { static_cast<T&>(o).SetColor(c); }, to, duration);
-    }
-    // A value from `from` to `to`, handed to onValue after each step. With an
-    // owner it ends when the owner is destroyed and counts as one of its tweens.
-    Tween Number(float from, float to, float duration, std::function<void(float)> onValue, Object* owner = nullptr);
+    // A sequence, free-standing or, with an owner, ending when the owner is
+    // destroyed (and counted as one of its tweens).
+    Sequence NewSequence(Object* owner = nullptr);
 
-    Sequence NewSequence();
+    // How the makers (Tweens.h) start a tween: a pending tween of `kind` on
+    // `target` (a number's owner), to take its first step next frame. They
+    // fill in its storage before handing the handle out.
+    struct Made {
+        Tween tween;
+        detail::TweenHot& hot;
+        detail::TweenCold& cold;
+        detail::TweenExtras& extras;
+    };
+    Made Make(detail::TweenKind kind, Object* target, float duration);
 
     // Ends every free-standing tween whose target (or owner) is `target`;
     // returns how many. Tweens inside sequences go with their sequence.
@@ -85,20 +55,7 @@ public:
     void Step(float deltaTime, float unscaledDeltaTime);
 
 private:
-    friend bool detail::IsActive(const detail::TweenId&);
-    friend bool detail::IsPlaying(const detail::TweenId&);
-    friend float detail::Duration(const detail::TweenId&, bool);
-    friend float detail::Elapsed(const detail::TweenId&, bool);
-    friend int detail::CompletedLoops(const detail::TweenId&);
-    friend void detail::SetLoops(const detail::TweenId&, int, LoopType);
-    friend void detail::SetDelay(const detail::TweenId&, float);
-    friend void detail::SetRealtime(const detail::TweenId&, bool);
-    friend void detail::SetEase(const detail::TweenId&, Ease, float);
-    friend void detail::SetOnComplete(const detail::TweenId&, std::function<void()>);
-    friend void detail::SetOnKill(const detail::TweenId&, std::function<void()>);
-    friend void detail::SetOnUpdate(const detail::TweenId&, std::function<void()>);
-    friend void detail::SetPaused(const detail::TweenId&, bool);
-    friend void detail::Kill(const detail::TweenId&, bool);
+    friend struct detail::TweenHandles;
     friend class Sequence;
 
     using Hot = detail::TweenHot;
@@ -109,15 +66,20 @@ private:
 
     // The manager a handle was made by, or nullptr once it is gone.
     static TweenManager* Find(const detail::TweenId& id);
-    static Hot* Lookup(const detail::TweenId& id, TweenManager*& manager, std::uint32_t& slot);
+    // The live slot a handle names; all null once it has ended or its scene is gone.
+    struct Named {
+        TweenManager* manager = nullptr;
+        std::uint32_t slot = 0;
+        Hot* hot = nullptr;
+    };
+    static Named Open(const detail::TweenId& id);
+    // The manager and slot of a sequence that may still take children and
+    // callbacks; a null manager (with a warning once started) otherwise.
+    static std::pair<TweenManager*, std::uint32_t> EditableSequence(const detail::TweenId& id);
 
-    Tween MakeColor(Object& target, detail::ColorReader read, detail::ColorWriter write, const glm::vec4& to,
-                    float duration);
     std::uint32_t Allocate(detail::TweenKind kind, Object* target, float duration);
     // Every free-standing tween of the target, or of any target when it is null.
     int KillWhere(const Object* target, bool complete);
-    Tween RotateAs(detail::TweenKind eulerKind, detail::TweenKind quaternionKind, Transform& target,
-                   const glm::vec3& eulerDegrees, float duration, RotateMode mode);
     detail::TweenId IdOf(std::uint32_t slot) const;
     // The slot a handle names, or nullptr when it has ended.
     Hot* Resolve(const detail::TweenId& id, std::uint32_t& slot);
@@ -141,8 +103,6 @@ private:
     // Sets the last value, then on-update, on-complete and the end.
     void Finish(std::uint32_t slot);
 
-    // The sequence a handle names, if it may still take children and callbacks.
-    Hot* EditableSequence(const detail::TweenId& id, std::uint32_t& slot);
     bool PlaceInSequence(std::uint32_t seq, Place place, double at, const Tween& tween);
     void PlaceCallback(std::uint32_t seq, double at, std::function<void()> callback);
     void AddInterval(std::uint32_t seq, double seconds, bool prepend);

@@ -17,6 +17,10 @@
 
 namespace Engine::detail {
 
+// Frame times are floats summed in double: "within this of the end" is the end,
+// so that 8 steps of 0.05 s finish a 0.4 s tween.
+inline constexpr double kEndEpsilon = 1e-5;
+
 enum class TweenKind : std::uint8_t {
     POSITION,
     LOCAL_POSITION,

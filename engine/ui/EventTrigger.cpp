@@ -10,6 +10,10 @@ EventToken EventTrigger::Add(EnPointerEventType type, Event<PointerEventData&>::
     return AddEntry(type).callback.Add(std::move(handler));
 }
 
+EventToken EventTrigger::Add(EnPointerEventType type, const Object& owner, Event<PointerEventData&>::Handler handler) {
+    return AddEntry(type).callback.Add(owner, std::move(handler));
+}
+
 bool EventTrigger::Handles(EnPointerEventType type) const {
     if (clearPending) return false;
     for (const Entry& entry : entries)

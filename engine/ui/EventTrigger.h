@@ -22,6 +22,8 @@ public:
     Entry& AddEntry(EnPointerEventType type);
     // Appends an entry with one callback; the token removes it from that entry.
     EventToken Add(EnPointerEventType type, Event<PointerEventData&>::Handler handler);
+    // The same, ending with owner (see Event::Add).
+    EventToken Add(EnPointerEventType type, const Object& owner, Event<PointerEventData&>::Handler handler);
     // Drops every entry; safe from inside a callback.
     void Clear();
     const std::deque<Entry>& Entries() const { return entries; }

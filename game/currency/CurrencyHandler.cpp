@@ -41,13 +41,8 @@ void CurrencyHandler::Awake() {
     Tamber::Currency::Currency* currency = Tamber::Currency::CurrencyManager::Money();
     if (!currency) return;
     wallet = currency;
-    const Engine::Ref<CurrencyHandler> self(this);
-    changingSubscription = currency->OnChanging.Add([self](int _value) {
-        if (CurrencyHandler* handler = self.Get()) handler->ChangeMoney(_value);
-    });
-    notEnoughSubscription = currency->OnNotEnough.Add([self] {
-        if (CurrencyHandler* handler = self.Get()) handler->NotEnoughMoney();
-    });
+    changingSubscription = currency->OnChanging.Add(*this, [this](int _value) { ChangeMoney(_value); });
+    notEnoughSubscription = currency->OnNotEnough.Add(*this, [this] { NotEnoughMoney(); });
 }
 
 void CurrencyHandler::Start() {

@@ -7,10 +7,7 @@ namespace Fireworks {
 
 void AreaView::Start() {
     if (!buttonSelect) return;
-    Engine::Ref<AreaView> self(this);
-    buttonSelect->onClick.Add([self] {
-        if (self) self->ButtonSelect();
-    });
+    buttonSelect->onClick.Add(*this, [this] { ButtonSelect(); });
 }
 
 void AreaView::UpdateView(bool _isSelect) {

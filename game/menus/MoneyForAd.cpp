@@ -11,10 +11,7 @@ namespace Fireworks {
 
 void MoneyForAd::Start() {
     if (auto* button = GetGameObject().GetComponent<Engine::Button>()) {
-        Engine::Ref<MoneyForAd> self(this);
-        button->onClick.Add([self] {
-            if (self) self->ButtonAd();
-        });
+        button->onClick.Add(*this, [this] { ButtonAd(); });
     }
     if (rewardView) rewardView->text = "+" + std::to_string(reward);
 }

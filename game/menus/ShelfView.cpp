@@ -13,11 +13,9 @@ namespace {
 using Tamber::Audio::AudioManager;
 
 template <class F>
-void Bind(Engine::Button* button, Engine::Ref<ShelfView> self, F handler) {
+void Bind(Engine::Button* button, ShelfView& view, F handler) {
     if (!button) return;
-    button->onClick.Add([self, handler] {
-        if (self) (self.Get()->*handler)();
-    });
+    button->onClick.Add(view, [&view, handler] { (view.*handler)(); });
 }
 
 }  // namespace
@@ -28,11 +26,10 @@ void ShelfView::Init(int _index, StageStorageScreen* _stageStorageScreen) {
 }
 
 void ShelfView::Start() {
-    Engine::Ref<ShelfView> self(this);
-    Bind(GetGameObject().GetComponent<Engine::Button>(), self, &ShelfView::ButtonShowContextButtons);
-    Bind(buttonClose.Get(), self, &ShelfView::ButtonHideContextButtons);
-    Bind(buttonLaunch.Get(), self, &ShelfView::ButtonLaunch);
-    Bind(buttonSell.Get(), self, &ShelfView::ButtonSell);
+    Bind(GetGameObject().GetComponent<Engine::Button>(), *this, &ShelfView::ButtonShowContextButtons);
+    Bind(buttonClose.Get(), *this, &ShelfView::ButtonHideContextButtons);
+    Bind(buttonLaunch.Get(), *this, &ShelfView::ButtonLaunch);
+    Bind(buttonSell.Get(), *this, &ShelfView::ButtonSell);
 }
 
 void ShelfView::ButtonShowContextButtons() {

@@ -10,12 +10,8 @@ namespace Fireworks {
 using Tamber::Audio::AudioManager;
 
 void StartScreen::Start() {
-    Engine::Ref<StartScreen> self(this);
-    const auto bind = [&self](const Engine::Ref<Engine::Button>& button, void (StartScreen::*handler)()) {
-        if (button)
-            button->onClick.Add([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+    const auto bind = [this](const Engine::Ref<Engine::Button>& button, void (StartScreen::*handler)()) {
+        if (button) button->onClick.Add(*this, [this, handler] { (this->*handler)(); });
     };
     bind(buttonStart, &StartScreen::ButtonStart);
     bind(buttonSettings, &StartScreen::ButtonSettings);

@@ -144,15 +144,12 @@ void ItemDragManager::PlaceSpawnedItem(std::int32_t index) {
     Engine::Transform& item = *CurrentItem;
     const glm::vec3 target = (itemFinishPosition ? itemFinishPosition->Position() : glm::vec3(0.0f)) + craftingOffset;
     const glm::vec3 turn = itemFinishPosition ? itemFinishPosition->EulerAngles() : glm::vec3(0.0f);
-    Engine::Ref<ItemDragManager> self(this);
-    currentItemMove = Engine::Tweens::NewSequence(GetScene())
+    currentItemMove = Engine::Tweens::NewSequence(*this)
                           .Append(Engine::Tweens::Move(item, target, moveToCraftingAnimationTime))
                           .Join(Engine::Tweens::Rotate(item, turn, moveToCraftingAnimationTime))
-                          .AppendCallback([self] {
-                              if (!self) return;
-                              if (self->playSoundDrop)
-                                  AudioManager::Play("Drop", AudioManager::EnAudioType::SOUND, false);
-                              self->onCompleteDragItem.Invoke(true);
+                          .AppendCallback([this] {
+                              if (playSoundDrop) AudioManager::Play("Drop", AudioManager::EnAudioType::SOUND, false);
+                              onCompleteDragItem.Invoke(true);
                           });
 
     spawnedItem.Reset();
@@ -225,12 +222,11 @@ void ItemDragManager::ResetData() {
 void ItemDragManager::Start() {
     if (finishTrigger) finishTrigger->Init(this);
     if (!backgroundTrigger) return;
-    Engine::Ref<ItemDragManager> self(this);
-    backgroundTrigger->Add(Engine::EnPointerEventType::POINTER_ENTER, [self](Engine::PointerEventData&) {
-        if (self && self->IsActiveAndEnabled()) self->EnterToBackground(false);
+    backgroundTrigger->Add(Engine::EnPointerEventType::POINTER_ENTER, *this, [this](Engine::PointerEventData&) {
+        if (IsActiveAndEnabled()) EnterToBackground(false);
     });
-    backgroundTrigger->Add(Engine::EnPointerEventType::POINTER_EXIT, [self](Engine::PointerEventData&) {
-        if (self && self->IsActiveAndEnabled()) self->ExitFromBackground();
+    backgroundTrigger->Add(Engine::EnPointerEventType::POINTER_EXIT, *this, [this](Engine::PointerEventData&) {
+        if (IsActiveAndEnabled()) ExitFromBackground();
     });
 }
 

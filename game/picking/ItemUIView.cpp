@@ -23,10 +23,7 @@ Engine::Button* ItemUIView::HookBuyButton() {
     buttonBuy = GetGameObject().GetComponent<Engine::Button>();
     if (!buttonBuy) return nullptr;
     buttonHooked = true;
-    Engine::Ref<ItemUIView> self(this);
-    clickToken = buttonBuy->onClick.Add([self] {
-        if (self) self->ButtonBuy();
-    });
+    clickToken = buttonBuy->onClick.Add(*this, [this] { ButtonBuy(); });
     return buttonBuy.Get();
 }
 

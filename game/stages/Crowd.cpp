@@ -38,11 +38,9 @@ void Crowd::Hear(float _strength) {
     const float volume = std::clamp(excitement / fullCheer, 0.2f, 1.0f);
     const bool oohNow = excitement >= oohAt && heardAt - lastOoh >= oohRest;
     if (oohNow) lastOoh = heardAt;
-    Engine::Ref<Crowd> self(this);
-    Engine::Tweens::NewSequence(GetScene()).AppendInterval(reactionTime).AppendCallback([self, volume, oohNow] {
-        if (!self) return;
-        self->Cheer(volume);
-        if (oohNow) self->Ooh();
+    Engine::Tweens::NewSequence(*this).AppendInterval(reactionTime).AppendCallback([this, volume, oohNow] {
+        Cheer(volume);
+        if (oohNow) Ooh();
     });
 }
 

@@ -56,13 +56,10 @@ Engine::Routine CupData::AnimationFilling(Engine::Ref<Engine::Transform> _animat
     Engine::Transform& cup = GetTransform();
     const auto* movable = GetGameObject().GetComponent<MovableItem>();
     const glm::vec3 grip = movable ? movable->GetGrippingOffset() : glm::vec3(0.0f);
-    Engine::Ref<Engine::GameObject> self(&GetGameObject());
-    Engine::Tweens::NewSequence(scene)
+    Engine::Tweens::NewSequence(*this)
         .Append(Engine::Tweens::Scale(cup, 0.0f, deleteAnimationTime))
         .Join(Engine::Tweens::Move(cup, cup.Position() - grip, deleteAnimationTime))
-        .AppendCallback([self] {
-            if (self) self->GetScene().Destroy(*self);
-        });
+        .AppendCallback([this] { GetScene().Destroy(GetGameObject()); });
 }
 
 }  // namespace Fireworks

@@ -31,10 +31,7 @@ void FillingStepView::SelectStep() {
 
 void FillingStepView::Start() {
     if (!buttonSelectStep) return;
-    Engine::Ref<FillingStepView> self(this);
-    buttonSelectStep->onClick.Add([self] {
-        if (self) self->SelectStep();
-    });
+    buttonSelectStep->onClick.Add(*this, [this] { SelectStep(); });
 }
 
 }  // namespace Fireworks

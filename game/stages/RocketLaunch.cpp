@@ -60,36 +60,28 @@ void RocketLaunch::Launch(std::function<void()> _onComplete) {
     for (const auto& effect : flightEffects)
         if (effect) effect->Play();
 
-    Engine::Ref<RocketLaunch> self(this);
-    Engine::Sequence flight = Engine::Tweens::NewSequence(GetScene());
+    // The flight ends with the rocket: one removed by someone else has no flight left to report.
+    Engine::Sequence flight = Engine::Tweens::NewSequence(*this);
     flight.AppendInterval(startDelay);
     flight.Append(Engine::Tweens::MoveY(GetTransform(), takeOffAltitude, takeOffTime));
-    flight.AppendCallback([self] {
-        if (self) self->ReachTop();
-    });
+    flight.AppendCallback([this] { ReachTop(); });
     // One burst per filling, timeBetweenExplosion apart; a firework without fillings still bursts nothing once.
     const std::size_t rounds = std::max<std::size_t>(fillings.size(), 1);
     for (std::size_t i = 0; i < rounds; ++i) {
         if (i > 0) flight.AppendInterval(timeBetweenExplosion);
-        flight.AppendCallback([self] {
-            if (self) self->BurstCurrentFilling();
-        });
+        flight.AppendCallback([this] { BurstCurrentFilling(); });
     }
-    flight.AppendCallback([self, done = std::move(_onComplete)]() mutable {
-        // A rocket removed by someone else has no flight left to report.
-        if (self) self->WaitForLastSpark(std::move(done), self->GetScene().GetTime().time);
+    flight.AppendCallback([this, done = std::move(_onComplete)]() mutable {
+        WaitForLastSpark(std::move(done), GetScene().GetTime().time);
     });
 }
 
 void RocketLaunch::WaitForLastSpark(std::function<void()> _onComplete, double _since) {
     // One looping check for the whole wait: the frames while the last sparks burn allocate nothing.
-    Engine::Ref<RocketLaunch> self(this);
     auto done = std::make_shared<std::function<void()>>(std::move(_onComplete));
-    sparkWatch = Engine::Tweens::NewSequence(GetScene())
+    sparkWatch = Engine::Tweens::NewSequence(*this)
                      .AppendInterval(kSparkPoll)
-                     .AppendCallback([self, done, since = _since] {
-                         if (self) self->CheckLastSpark(done, since);
-                     })
+                     .AppendCallback([this, done, since = _since] { CheckLastSpark(done, since); })
                      .SetLoops(-1);
 }
 
@@ -98,14 +90,10 @@ void RocketLaunch::CheckLastSpark(const std::shared_ptr<std::function<void()>>& 
     const bool timedOut = GetScene().GetTime().time - _since >= static_cast<double>(finishTimeout);
     if ((pendingCopies > 0 || !bursts.empty()) && !timedOut) return;
     sparkWatch.Kill(false);
-    Engine::Ref<RocketLaunch> self(this);
-    Engine::Tweens::NewSequence(GetScene())
-        .AppendInterval(delayShowFinishMenu)
-        .AppendCallback([self, done = _onComplete] {
-            if (!self) return;
-            self->GetScene().Destroy(self->GetGameObject());
-            if (*done) (*done)();
-        });
+    Engine::Tweens::NewSequence(*this).AppendInterval(delayShowFinishMenu).AppendCallback([this, done = _onComplete] {
+        GetScene().Destroy(GetGameObject());
+        if (*done) (*done)();
+    });
 }
 
 void RocketLaunch::ReachTop() {
@@ -137,8 +125,7 @@ void RocketLaunch::BurstCurrentFilling() {
     for (std::size_t i = order.size() - 1; i > 0; --i)
         std::swap(order[i], order[static_cast<std::size_t>(random.Range(0, static_cast<int>(i) + 1))]);
     const glm::vec3 top = GetTransform().Position();
-    Engine::Ref<RocketLaunch> self(this);
-    Engine::Sequence volley = Engine::Tweens::NewSequence(GetScene());
+    Engine::Sequence volley = Engine::Tweens::NewSequence(*this);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const float across = (static_cast<float>(order[k]) - 0.5f * static_cast<float>(copies - 1)) * volleySpread;
         // Alternately high and low, so neighbours overlap less on a narrow screen.
@@ -151,10 +138,9 @@ void RocketLaunch::BurstCurrentFilling() {
         }
         volley.AppendInterval(random.Range(volleyStaggerMin, volleyStaggerMax));
         ++pendingCopies;
-        volley.AppendCallback([self, filling, at] {
-            if (!self) return;
-            --self->pendingCopies;
-            self->SpawnAt(filling, at);
+        volley.AppendCallback([this, filling, at] {
+            --pendingCopies;
+            SpawnAt(filling, at);
         });
     }
 }

@@ -21,10 +21,7 @@ FireworkCraftingData* ModelOf(const Engine::Transform* item) {
 
 void SelectTubeScreen::Awake() {
     if (!dragManager) return;
-    Engine::Ref<SelectTubeScreen> self(this);
-    dragManager->onSpawnItem.Add([self](Engine::Transform& item) {
-        if (self) self->SpawnItem(item);
-    });
+    dragManager->onSpawnItem.Add(*this, [this](Engine::Transform& item) { SpawnItem(item); });
     // Subscribed before the continue handler of Start, so the hand goes first.
     Engine::Ref<TutorialHand> hand = tutorialHand;
     dragManager->onCompleteDragItem.Add([hand](bool) {

@@ -11,15 +11,8 @@ namespace Fireworks {
 // buttons, and continue shown exactly while a dropped item has arrived.
 template <class Screen>
 void BindStripScreen(Screen& screen) {
-    Engine::Ref<Screen> self(&screen);
-    if (screen.buttonContinue)
-        screen.buttonContinue->onClick.Add([self] {
-            if (self) self->ButtonContinue();
-        });
-    if (screen.buttonMenu)
-        screen.buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
+    if (screen.buttonContinue) screen.buttonContinue->onClick.Add(screen, [&screen] { screen.ButtonContinue(); });
+    if (screen.buttonMenu) screen.buttonMenu->onClick.Add(screen, [&screen] { screen.ButtonMenu(); });
     if (screen.dragManager) {
         Engine::Ref<Engine::Button> button = screen.buttonContinue;
         screen.dragManager->onCompleteDragItem.Add([button](bool arrived) {

@@ -277,6 +277,35 @@ TEST_F(TweenLifetime, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_EQ(Tweens::Kill(painted, true), 0);
 }
 
+TEST_F(TweenLifetime, ASequenceBoundToAnOwnerEndsWithItAndCountsAsOneOfItsTweens) {
+    GameObject& owner = Create("owner");
+    Transform& moved = Place("moved");
+    int calls = 0, kills = 0;
+    auto build = [&](Sequence sequence) {
+        return sequence.AppendCallback([&] { ++calls; })
+            .Append(Tweens::Move(moved, {1, 0, 0}, 0.4f))
+            .AppendCallback([&] { ++calls; })
+            .OnKill([&] { ++kills; });
+    };
+    Sequence bound = build(Tweens::NewSequence(owner));
+    build(Tweens::NewSequence(*scene));
+    Steps(2);
+    ASSERT_EQ(calls, 2);
+    scene->Destroy(owner);
+    Steps(12);
+    EXPECT_FALSE(bound.IsActive());
+    EXPECT_EQ(calls, 3) << "only the free sequence reaches its last callback";
+    EXPECT_EQ(kills, 2);
+    EXPECT_EQ(Manager().ActiveCount(), 0u);
+
+    Component& keeper = Create("keeper").AddComponent<Tint>();
+    Sequence kept = Tweens::NewSequence(keeper).AppendInterval(1.0f);
+    Tweens::NewSequence(*scene).AppendInterval(1.0f);
+    EXPECT_EQ(Tweens::Kill(keeper), 1);
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_EQ(Manager().ActiveCount(), 1u) << "a free sequence is no one's";
+}
+
 TEST_F(TweenLifetime, AStaleHandleIsAHarmlessNoOp) {
     Transform& t = Place("mover");
     Tween old = Tweens::Move(t, {1, 0, 0}, 0.1f);

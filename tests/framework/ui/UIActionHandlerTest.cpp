@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/UIActionHandler.h"
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 using Tamber::UI::UIActionHandler;
 using CustomElement = UIManager::CustomElement;
 
@@ -24,7 +24,7 @@ public:
     }
 };
 
-class UIActionHandlerWithManager : public UIFixture {};
+class UIActionHandlerWithManager : public UIManagerFixture {};
 
 TEST_F(UIActionHandlerWithManager, SubscribesAtCreationAndLearnsTheStateAtTheNextChange) {
     Begin();

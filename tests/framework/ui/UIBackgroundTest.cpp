@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 
-class UIBackground : public UIFixture {};
+class UIBackground : public UIManagerFixture {};
 
 TEST_F(UIBackground, AScreenWithARedBackgroundTurnsTheSharedBackgroundRed) {
     Begin();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 
-class UINotification : public UIFixture {
+class UINotification : public UIManagerFixture {
 protected:
     bool IconsShow(const Engine::Sprite* sprite) const {
         for (const Engine::Image* icon : icons)

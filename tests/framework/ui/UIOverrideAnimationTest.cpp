@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 
-class UIOverride : public UIFixture {
+class UIOverride : public UIManagerFixture {
 protected:
     static float Speed(const Engine::Component& view) {
         return view.GetGameObject().GetComponent<Engine::Animator>()->GetFloat("speed");

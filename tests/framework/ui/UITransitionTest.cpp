@@ -5,14 +5,14 @@
 #include "engine/ui/FadeGroup.h"
 
 #include "engine/ui/Button.h"
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 #include "tests/support/PointerDriver.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 
-class UITransitions : public UIFixture {};
+class UITransitions : public UIManagerFixture {};
 
 TEST_F(UITransitions, StartBindsTheWindowBackgroundAndShowsTheMainScreen) {
     EXPECT_EQ(backgroundWindows->GetComponent<Engine::Button>(), nullptr);

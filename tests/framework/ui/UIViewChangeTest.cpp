@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 using ElementState = UIManager::ElementState;
 using CustomElement = UIManager::CustomElement;
 using Journal = std::vector<std::string>;
 
 // Writes one line per event: "money <show type>", "custom <names>", "view <object name>".
-class UIViewChange : public UIFixture {
+class UIViewChange : public UIManagerFixture {
 protected:
     UIViewChange() {
         UIManager::OnChangeViewMoney.Add([this](const ElementState& state) {

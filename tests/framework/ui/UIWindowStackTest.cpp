@@ -2,12 +2,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 #include "tests/support/PointerDriver.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 using TestSupport::ScreenCenter;
 using TestSupport::TapButton;
 
@@ -22,7 +22,7 @@ public:
     }
 };
 
-class UIWindowStack : public UIFixture {
+class UIWindowStack : public UIManagerFixture {
 protected:
     void Open(UIViewData* window) {
         UIManager::ShowWindow(window);

@@ -7,10 +7,10 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/ui/UtilitBackToMainScreen.h"
 #include "framework/ui/UtilitCloseWindow.h"
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 #include "tests/support/PointerDriver.h"
 
-namespace UITests {
+namespace UIManagerTests {
 namespace {
 
 using Tamber::Audio::AudioManager;
@@ -19,7 +19,7 @@ using Tamber::UI::UtilitCloseWindow;
 
 // The window and screen fixture, with an audio manager that logs its plays
 // and a back button on the red screen.
-class UtilityButtonsTest : public UIFixture {
+class UtilityButtonsTest : public UIManagerFixture {
 protected:
     UtilityButtonsTest() {
         auto& audioObject = Create("Audio");
@@ -102,4 +102,4 @@ TEST_F(UtilityButtonsTest, BackButtonOnTheMainScreenRunsNoEvent) {
 }
 
 }  // namespace
-}  // namespace UITests
+}  // namespace UIManagerTests

@@ -14,12 +14,12 @@
 #include "engine/ui/Text.h"
 #include "game/currency/CurrencyHandler.h"
 #include "tests/framework/currency/WalletBench.h"
-#include "tests/framework/ui/UIFixture.h"
+#include "tests/framework/ui/UIManagerFixture.h"
 #include "tests/framework/currency/Wallet.h"
 
 namespace {
 
-using namespace UITests;
+using namespace UIManagerTests;
 using CurrencyTests::Currency;
 using CurrencyTests::CurrencyAnimation;
 using CurrencyTests::WalletBench;
@@ -28,7 +28,7 @@ using Fireworks::CurrencyHandler;
 // The UI fixture with a header: a money element (without a fade group of its
 // own) holding the icon and the counter label, the counter on an object of
 // its own, and a wallet whose money starts at 50.
-class CurrencyHandlerTest : public UIFixture {
+class CurrencyHandlerTest : public UIManagerFixture {
 protected:
     static constexpr glm::vec4 kOwnColor{0.2f, 0.8f, 0.4f, 1.0f};
 

@@ -25,7 +25,7 @@
 #include "framework/ui/UIViewData.h"
 #include "tests/support/SceneFixture.h"
 
-namespace UITests {
+namespace UIManagerTests {
 
 using Tamber::UI::EnTypeUI;
 using Tamber::UI::Notification;
@@ -46,7 +46,7 @@ using EnTypeShow = UIManager::ElementState::EnTypeShow;
 //   HideWindow), and the notification (a text and two icon images).
 // Every view and both backgrounds start inactive; nothing has ticked yet, so
 // the UI manager's Start runs in the first frame (Begin).
-class UIFixture : public TestSupport::SceneFixture {
+class UIManagerFixture : public TestSupport::SceneFixture {
 protected:
     // A steady unscaled frame: a 0.2 s transition takes four steps and completes on the fifth.
     static constexpr float kStep = 0.05f;
@@ -57,7 +57,7 @@ protected:
     // Outside the windows' panels: a tap here lands on backgroundWindows.
     static constexpr glm::vec2 kBackgroundPoint{100.0f, 100.0f};
 
-    UIFixture() {
+    UIManagerFixture() {
         canvasObject = &scene->CreateObject<Engine::RectTransform>("Canvas");
         canvasObject->AddComponent<Engine::Canvas>();
         rootGroup = &canvasObject->AddComponent<Engine::FadeGroup>();
@@ -190,4 +190,4 @@ private:
     }
 };
 
-}  // namespace UITests
+}  // namespace UIManagerTests
