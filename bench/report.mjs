@@ -24,7 +24,7 @@ const render = read('render.json');
 const rows = [];
 const fmt = (v, unit) => (v === undefined || v === null ? 'n/a' : `${Number(v).toPrecision(4)} ${unit}`);
 const row = (what, ours, other, otherName, ratio, aim, met) =>
-  rows.push([what, ours, `${other} (${otherName})`, ratio, aim, met === undefined ? '' : met ? 'yes' : 'NO']);
+  rows.push([what, ours, other ? `${other} (${otherName})` : '', ratio, aim, met === undefined ? '' : met ? 'yes' : 'NO']);
 
 for (const workload of ['move', 'seq']) {
   const key = workload === 'move' ? 'ns_per_tween_step' : 'ns_per_sequence_step';
