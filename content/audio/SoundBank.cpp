@@ -1,8 +1,15 @@
 #include "content/audio/SoundBank.h"
 
+#include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 namespace Fireworks::Content::Sounds {
 
@@ -82,9 +89,27 @@ Clip* DefaultField(SoundBank& bank, std::string_view key) {
 std::span<const Recipe> Recipes() { return kRecipes; }
 
 SoundBank MakeSoundBank() {
+    // The recipes share nothing (each seeds its own noise), and synthesis is the longest wait of a
+    // start: they are made side by side where there are threads, then put in order.
+    const std::span<const Recipe> recipes = Recipes();
+    std::vector<Clip> made(recipes.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < recipes.size(); i = next++) made[i] = recipes[i].make();
+    };
+#ifdef __EMSCRIPTEN__
+    work();  // the page has no threads
+#else
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min(cores, 8u); ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+#endif
     SoundBank bank;
-    for (const Recipe& recipe : Recipes()) {
-        Clip clip = recipe.make();
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const Recipe& recipe = recipes[i];
+        Clip clip = std::move(made[i]);
         switch (recipe.slot) {
             case EnSlot::DEFAULT:
                 if (Clip* field = DefaultField(bank, recipe.key)) *field = std::move(clip);
