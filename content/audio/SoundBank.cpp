@@ -10,6 +10,9 @@
 #ifndef __EMSCRIPTEN__
 #include <thread>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Fireworks::Content::Sounds {
 
@@ -105,6 +108,11 @@ SoundBank MakeSoundBank() {
     for (unsigned i = 1; i < std::min(cores, 8u); ++i) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+#ifdef __GLIBC__
+    // Each worker freed its scratch buffers into an arena of its own, which the C library would
+    // otherwise keep for the whole run.
+    malloc_trim(0);
+#endif
 #endif
     SoundBank bank;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
