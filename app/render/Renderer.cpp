@@ -83,6 +83,10 @@ void Mix(std::uint64_t& hash, const T& value) {
     for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
+constexpr std::size_t LitVariant(int shadowMode, bool flashes) {
+    return static_cast<std::size_t>(shadowMode) * 2 + (flashes ? 1 : 0);
+}
+
 const void* IndexOffset(std::uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
 }
@@ -90,7 +94,10 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    ShaderProgram lit, shadow, sky, ui, particles, compose, glow;
+    // The lit meshes' program for each shadow mode (none, hard, soft) without and with flash lights:
+    // index LitVariant(shadows, flashes).
+    std::array<ShaderProgram, 6> lit;
+    ShaderProgram shadow, sky, ui, particles, compose, glow;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -164,7 +171,13 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
     // Every program is handed over first; the driver compiles them while the rest is set up.
-    r.lit.Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment);
+    for (int shadows = 0; shadows < 3; ++shadows)
+        for (const bool flashes : {false, true}) {
+            const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
+                                        std::to_string(shadows) + "\n#define FLASHES " + (flashes ? "1" : "0") +
+                                        "\n";
+            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment, version);
+        }
     r.shadow.Begin("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment);
     r.sky.Begin("sky", Shaders::kSkyVertex, Shaders::kSkyFragment);
     r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
@@ -235,14 +248,18 @@ bool Renderer::FinishStart(std::string* error) {
     Resources& r = *gpu;
     if (!r.programsPending) return !r.programsFailed;
     r.programsPending = false;
-    for (ShaderProgram* program : {&r.lit, &r.shadow, &r.sky, &r.ui, &r.particles, &r.compose, &r.glow})
+    std::vector<ShaderProgram*> programs = {&r.shadow, &r.sky, &r.ui, &r.particles, &r.compose, &r.glow};
+    for (ShaderProgram& lit : r.lit) programs.push_back(&lit);
+    for (ShaderProgram* program : programs)
         if (!program->Finish(error)) {
             r.programsFailed = true;
             return false;
         }
-    r.lit.Use();
-    r.lit.Set("u_mainTex", 0);
-    r.lit.Set("u_shadowMap", 1);
+    for (ShaderProgram& lit : r.lit) {
+        lit.Use();
+        lit.Set("u_mainTex", 0);
+        lit.Set("u_shadowMap", 1);
+    }
     r.ui.Use();
     r.ui.Set("u_texture", 0);
     r.compose.Use();
@@ -284,13 +301,13 @@ void Renderer::WarmUp() {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::Enable(GL_CULL_FACE);
     Gl::Disable(GL_BLEND);
-    draw(r.lit);
+    for (const ShaderProgram& lit : r.lit) draw(lit);
     Gl::Disable(GL_CULL_FACE);
     Gl::DepthMask(GL_FALSE);
     draw(r.sky);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw(r.lit);
+    for (const ShaderProgram& lit : r.lit) draw(lit);
     draw(r.particles);
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
@@ -609,23 +626,36 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::Enable(GL_DEPTH_TEST);
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
-    r.lit.Use();
-    r.lit.Set("u_viewProjection", frame.viewProjection);
-    r.lit.Set("u_cameraPosition", camera.GetTransform().Position());
-    r.lit.Set("u_ambientSky", settings.ambientSky);
-    r.lit.Set("u_ambientGround", settings.ambientGround);
-    r.lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
-    r.lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-    r.lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    r.lit.Set("u_lightViewProjection", frame.fit.viewProjection);
-    r.lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
-    r.lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
-    SetFlashes(r.lit, frame);
-    r.lit.Set("u_mirror", settings.mirror ? 1 : 0);
-    r.lit.Set("u_mirrorHeight", settings.mirrorHeight);
-    r.lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
-    r.lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+    const bool flashes = !frame.flashes.empty();
+    // The frame's uniforms go to a variant the first time this pass uses it.
+    std::array<bool, 6> ready{};
+    ShaderProgram* current = nullptr;
+    const auto use = [&](int itemShadows) -> ShaderProgram& {
+        const std::size_t variant = LitVariant(itemShadows, flashes);
+        ShaderProgram& lit = r.lit[variant];
+        if (current == &lit) return lit;
+        current = &lit;
+        lit.Use();
+        if (ready[variant]) return lit;
+        ready[variant] = true;
+        lit.Set("u_viewProjection", frame.viewProjection);
+        lit.Set("u_cameraPosition", camera.GetTransform().Position());
+        lit.Set("u_ambientSky", settings.ambientSky);
+        lit.Set("u_ambientGround", settings.ambientGround);
+        lit.Set("u_lightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
+        lit.Set("u_lightColor", light ? glm::vec3(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f));
+        lit.Set("u_shadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        lit.Set("u_lightViewProjection", frame.fit.viewProjection);
+        lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
+        lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
+        SetFlashes(lit, frame);
+        lit.Set("u_mirror", settings.mirror ? 1 : 0);
+        lit.Set("u_mirrorHeight", settings.mirrorHeight);
+        lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+        lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+        return lit;
+    };
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
@@ -649,14 +679,14 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         }
         // A mirroring transform turns the winding around.
         Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-        r.lit.Set("u_model", item.model);
-        r.lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-        r.lit.Set("u_color", material.color);
-        r.lit.Set("u_unlit", material.unlit ? 1 : 0);
-        r.lit.Set("u_transparent", material.transparent ? 1 : 0);
-        r.lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
-        r.lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
-        r.lit.Set("u_shadowMode", item.renderer->receiveShadows ? shadowMode : 0);
+        ShaderProgram& lit = use(item.renderer->receiveShadows ? shadowMode : 0);
+        lit.Set("u_model", item.model);
+        lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        lit.Set("u_color", material.color);
+        lit.Set("u_unlit", material.unlit ? 1 : 0);
+        lit.Set("u_transparent", material.transparent ? 1 : 0);
+        lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
+        lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
         Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
         Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                          IndexOffset(item.range.indexStart));

@@ -8,7 +8,10 @@
 namespace App::Shaders {
 
 // Meshes lit by the directional light, an ambient that blends sky and ground
-// by facing, and the light's shadow map.
+// by facing, and the light's shadow map. The fragment shader is built in
+// variants by SHADOWS (0 none, 1 hard, 2 soft) and FLASHES (0 or 1): a driver
+// that runs both sides of every branch (software GL) would otherwise pay for
+// the shadow filter and the flash lights on every pixel, used or not.
 inline constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -49,7 +52,6 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPosition;
-uniform int u_shadowMode;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadowMap;
 uniform mat4 u_lightViewProjection;
@@ -69,6 +71,7 @@ out vec4 o_color;
 
 // The broken-up image of each flash on choppy water: a column under it, across
 // the water towards the eye, flickering with the swells.
+#if FLASHES
 vec3 FlashPaths(vec3 n) {
     if (u_mirror == 0 || abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
     vec3 p = v_worldPosition;
@@ -86,25 +89,28 @@ vec3 FlashPaths(vec3 n) {
     }
     return paths * sparkle * u_mirrorStrength * 2.0;
 }
+#endif
 
 float LightReaching(vec3 position, vec3 normal) {
-    if (u_shadowMode == 0) return 1.0;
+#if SHADOWS == 0
+    return 1.0;
+#else
     vec4 p = u_lightViewProjection * vec4(position + normal * u_normalBias, 1.0);
     vec3 c = p.xyz / p.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit;
-    if (u_shadowMode == 1) {
-        lit = texture(u_shadowMap, c);
-    } else {
-        // 9 taps two texels apart, each a hardware-filtered 2 x 2 comparison:
-        // together a smooth 6 x 6 texel footprint, as wide as 16 closer taps.
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * 2.0 * u_shadowTexel, c.z));
-        lit *= 1.0 / 9.0;
-    }
+#if SHADOWS == 1
+    float lit = texture(u_shadowMap, c);
+#else
+    // 9 taps two texels apart, each a hardware-filtered 2 x 2 comparison:
+    // together a smooth 6 x 6 texel footprint, as wide as 16 closer taps.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * 2.0 * u_shadowTexel, c.z));
+    lit *= 1.0 / 9.0;
+#endif
     return mix(1.0, lit, u_shadowStrength);
+#endif
 }
 
 void main() {
@@ -127,6 +133,7 @@ void main() {
     float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * u_smoothness * 0.6 : 0.0;
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_lightColor * diffuse * lit) + u_lightColor * specular * lit * base.a;
+#if FLASHES
     // Each flash falls off with the square of its distance, softened inside its reach so
     // that what stands right under a break is not burnt white; it casts no shadow.
     for (int i = 0; i < u_flashCount; ++i) {
@@ -140,6 +147,7 @@ void main() {
         color += base.rgb * arriving * facing + arriving * glint * base.a;
     }
     color += FlashPaths(n) * base.a;
+#endif
     o_color = vec4(color, base.a);
 }
 )";
