@@ -28,10 +28,7 @@ std::string GraphicsSetting::Caption(Engine::EnGraphicsQuality quality) {
 void GraphicsSetting::Start() {
     Apply(Stored());
     if (!button) return;
-    Engine::Ref<GraphicsSetting> self(this);
-    button->onClick.Add([self] {
-        if (self) self->ButtonGraphics();
-    });
+    button->onClick.Add(*this, [this] { ButtonGraphics(); });
 }
 
 void GraphicsSetting::ButtonGraphics() {

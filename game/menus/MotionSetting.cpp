@@ -14,10 +14,7 @@ std::string MotionSetting::Caption(bool full) { return full ? "Motion: Full" : "
 void MotionSetting::Start() {
     Apply(IsFull());
     if (!button) return;
-    Engine::Ref<MotionSetting> self(this);
-    button->onClick.Add([self] {
-        if (self) self->ButtonMotion();
-    });
+    button->onClick.Add(*this, [this] { ButtonMotion(); });
 }
 
 void MotionSetting::ButtonMotion() {

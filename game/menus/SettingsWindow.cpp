@@ -11,12 +11,8 @@ namespace Fireworks {
 using Tamber::Audio::AudioManager;
 
 void SettingsWindow::Start() {
-    Engine::Ref<SettingsWindow> self(this);
-    const auto bind = [&self](const Engine::Ref<Engine::Button>& button, void (SettingsWindow::*handler)()) {
-        if (button)
-            button->onClick.Add([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+    const auto bind = [this](const Engine::Ref<Engine::Button>& button, void (SettingsWindow::*handler)()) {
+        if (button) button->onClick.Add(*this, [this, handler] { (this->*handler)(); });
     };
     bind(buttonRate, &SettingsWindow::ButtonRate);
     bind(buttonMoreGames, &SettingsWindow::ButtonMoreGame);

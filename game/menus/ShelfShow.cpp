@@ -19,14 +19,12 @@ using Tamber::Audio::AudioManager;
 void ShelfShow::Start() {
     ShowLabel();
     if (!buttonShow) return;
-    Engine::Ref<ShelfShow> self(this);
-    buttonShow->onClick.Add([self] {
-        if (!self) return;
+    buttonShow->onClick.Add(*this, [this] {
         AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
-        if (self->playing) {
-            self->Stop();
+        if (playing) {
+            Stop();
         } else {
-            self->Play();
+            Play();
         }
     });
 }

@@ -82,10 +82,9 @@ BurstPreview::Choice BurstPreview::CurrentChoice() const {
 
 void BurstPreview::Start() {
     if (!dragManager) return;
-    Engine::Ref<BurstPreview> self(this);
-    dragManager->onCompleteDragItem.Add([self](bool arrived) {
-        // The screen writes the cup's choice in this same call; the round starts once it has.
-        if (self && arrived) self->restartAsked = true;
+    // The screen writes the cup's choice in this same call; the round starts once it has.
+    dragManager->onCompleteDragItem.Add(*this, [this](bool arrived) {
+        if (arrived) restartAsked = true;
     });
 }
 

@@ -35,22 +35,11 @@ const std::vector<ItemData>& ListFor(StageFilling& stage, const StageFilling::Fi
 }  // namespace
 
 void FillingScreen::Start() {
-    Engine::Ref<FillingScreen> self(this);
-    if (buttonContinue)
-        buttonContinue->onClick.Add([self] {
-            if (self) self->ButtonContinue();
-        });
-    if (buttonMenu)
-        buttonMenu->onClick.Add([self] {
-            if (self) self->ButtonMenu();
-        });
+    if (buttonContinue) buttonContinue->onClick.Add(*this, [this] { ButtonContinue(); });
+    if (buttonMenu) buttonMenu->onClick.Add(*this, [this] { ButtonMenu(); });
     if (dragManager) {
-        dragManager->onSpawnItem.Add([self](Engine::Transform& cup) {
-            if (self) self->SetCupPreview(cup);
-        });
-        dragManager->onCompleteDragItem.Add([self](bool isComplete) {
-            if (self) self->OnDropped(isComplete);
-        });
+        dragManager->onSpawnItem.Add(*this, [this](Engine::Transform& cup) { SetCupPreview(cup); });
+        dragManager->onCompleteDragItem.Add(*this, [this](bool isComplete) { OnDropped(isComplete); });
     }
     if (stagesFilling) {
         Engine::Ref<Engine::Button> button = buttonContinue;

@@ -28,11 +28,8 @@ namespace {
 
 using Tamber::Audio::AudioManager;
 
-void Bind(Engine::Button* button, Engine::Ref<FinishLaunchScreen> self, void (FinishLaunchScreen::*handler)()) {
-    if (!button) return;
-    button->onClick.Add([self, handler] {
-        if (self) (self.Get()->*handler)();
-    });
+void Bind(Engine::Button* button, FinishLaunchScreen& screen, void (FinishLaunchScreen::*handler)()) {
+    if (button) button->onClick.Add(screen, [&screen, handler] { (screen.*handler)(); });
 }
 
 void SetShown(Engine::GameObject* object, bool shown) {
@@ -42,11 +39,10 @@ void SetShown(Engine::GameObject* object, bool shown) {
 }  // namespace
 
 void FinishLaunchScreen::Start() {
-    Engine::Ref<FinishLaunchScreen> self(this);
-    Bind(buttonAd.Get(), self, &FinishLaunchScreen::ButtonAd);
-    Bind(buttonMenu.Get(), self, &FinishLaunchScreen::ButtonMenu);
-    Bind(buttonRestart.Get(), self, &FinishLaunchScreen::ButtonRestart);
-    Bind(buttonClip.Get(), self, &FinishLaunchScreen::ButtonClip);
+    Bind(buttonAd.Get(), *this, &FinishLaunchScreen::ButtonAd);
+    Bind(buttonMenu.Get(), *this, &FinishLaunchScreen::ButtonMenu);
+    Bind(buttonRestart.Get(), *this, &FinishLaunchScreen::ButtonRestart);
+    Bind(buttonClip.Get(), *this, &FinishLaunchScreen::ButtonClip);
     if (rewardMultiplierView) rewardMultiplierView->text = "X" + std::to_string(rewardMultiplier);
 }
 
