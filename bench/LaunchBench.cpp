@@ -29,12 +29,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::size_t LiveParticles(const Engine::Scene& scene) {
-    std::size_t live = 0;
-    for (const auto* system : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += system->ParticleCount();
-    return live;
-}
-
 void HeaviestLaunch(benchmark::State& state) {
     Engine::Scene scene;
     Fireworks::Content::BuildGameScene(scene);
@@ -66,7 +60,7 @@ void HeaviestLaunch(benchmark::State& state) {
         rocket.GetComponent<Fireworks::RocketLaunch>()->Launch([&done] { done = true; });
         state.ResumeTiming();
         // Until the flight has ended and the last sparks are gone.
-        for (int frame = 0; frame < 60 * 60 && (!done || LiveParticles(scene) > 0); ++frame) {
+        for (int frame = 0; frame < 60 * 60 && (!done || BenchSupport::LiveParticles(scene) > 0); ++frame) {
             const std::size_t objectsBefore = scene.ObjectCount();
             const std::size_t allocationsBefore = AllocationCounter::Total();
             const auto begin = std::chrono::steady_clock::now();
@@ -74,7 +68,7 @@ void HeaviestLaunch(benchmark::State& state) {
             const double ns =
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
             const std::size_t allocated = AllocationCounter::Total() - allocationsBefore;
-            const std::size_t live = LiveParticles(scene);
+            const std::size_t live = BenchSupport::LiveParticles(scene);
             totalNs += ns;
             worstNs = std::max(worstNs, ns);
             allocations += allocated;
@@ -122,12 +116,12 @@ void HeaviestShow(benchmark::State& state) {
     std::size_t frames = 0, peak = 0, updates = 0;
     for (auto _ : state) {
         show->Play();
-        for (int frame = 0; frame < 60 * 120 && (show->IsPlaying() || LiveParticles(scene) > 0); ++frame) {
+        for (int frame = 0; frame < 60 * 120 && (show->IsPlaying() || BenchSupport::LiveParticles(scene) > 0); ++frame) {
             const auto begin = std::chrono::steady_clock::now();
             scene.Tick(kFrame);
             const double ns =
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
-            const std::size_t live = LiveParticles(scene);
+            const std::size_t live = BenchSupport::LiveParticles(scene);
             totalNs += ns;
             worstNs = std::max(worstNs, ns);
             ++frames;

@@ -169,12 +169,6 @@ std::string PassBreakdown(App::Renderer& renderer, const std::function<void()>& 
     return json + "}";
 }
 
-std::size_t LiveParticles(const Engine::Scene& scene) {
-    std::size_t live = 0;
-    for (const auto* system : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += system->ParticleCount();
-    return live;
-}
-
 }  // namespace
 
 int main() {
@@ -244,10 +238,10 @@ int main() {
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
     }
-    if (playUntil([&] { return LiveParticles(game) > 300; }, 40000)) {
+    if (playUntil([&] { return BenchSupport::LiveParticles(game) > 300; }, 40000)) {
         quality = Engine::EnGraphicsQuality::HIGH;
         launch = MeasureFrames(*window, drawGame, tickGame);
-        launchParticles = LiveParticles(game);
+        launchParticles = BenchSupport::LiveParticles(game);
         launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         launchLow = MeasureFrames(*window, drawGame, tickGame);
@@ -288,7 +282,7 @@ int main() {
         const auto drawShow = [&] { renderer->Render(showScene, size.x, size.y); };
         const auto tickShow = [&] { showScene.Tick(kFrame); };
         showQuality = Engine::EnGraphicsQuality::HIGH;
-        showParticles = LiveParticles(showScene);
+        showParticles = BenchSupport::LiveParticles(showScene);
         show = MeasureFrames(*window, drawShow, tickShow);
         showQuality = Engine::EnGraphicsQuality::LOW;
         showLow = MeasureFrames(*window, drawShow, tickShow);

@@ -26,11 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::size_t LiveParticles(const Engine::Scene& scene) {
-    std::size_t live = 0;
-    for (const auto* system : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += system->ParticleCount();
-    return live;
-}
 
 }  // namespace
 
@@ -78,6 +73,12 @@ const Engine::ObjectTemplate* BusiestTube(Engine::Scene& scene) {
             }
         }
     return busiest;
+}
+
+std::size_t LiveParticles(const Engine::Scene& scene) {
+    std::size_t live = 0;
+    for (const auto* system : scene.FindObjectsOfType<Engine::ParticleSystem>()) live += system->ParticleCount();
+    return live;
 }
 
 HeaviestShelf FillShelvesWithTheHeaviest(Engine::Scene& scene) {

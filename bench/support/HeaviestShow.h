@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Engine {
@@ -12,6 +13,9 @@ class ShelfShow;
 }
 
 namespace BenchSupport {
+
+// The particles alive in the scene now, over all its systems.
+std::size_t LiveParticles(const Engine::Scene& scene);
 
 // The burst form whose copy holds the most particles half a second in, tried
 // in the built game scene (which it ticks); nullptr without forms.
