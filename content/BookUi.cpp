@@ -308,11 +308,12 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
         if (shown) Tamber::UI::UIManager::ShowWindow(shown);
     });
 
-    // The finish screen's line for what the launch discovered: above the ways on; in landscape over
-    // them, under the coins (the clip button and Share take the row beneath them).
+    // The finish screen's line for what the launch discovered: between the ribbon and the reward, clear
+    // of the buttons and the clip's line whatever the screen's height; in landscape over the ways on,
+    // under the coins.
     Engine::Transform* finishSafe = finish.GetTransform().Find("SafeArea");
     Engine::RectTransform& line = UiBox(scene, "DiscoveryLine", finishSafe ? *finishSafe : finish.GetTransform(),
-                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 90}, {0, -470});
+                                        {0.5f, 1.0f}, {0.5f, 0.5f}, {900, 90}, {0, -455});
     Landscape(line, {1.0f, 1.0f}, {0.5f, 1.0f}, {480, 140}, {-300, -170});
     Engine::Text& discovered = Label(scene, "Discovery", line, "", 52, kCream);
     discovered.wrap = true;
