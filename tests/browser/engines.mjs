@@ -152,7 +152,9 @@ const catchErrors = () => {
         window.fwErrors.push('console error: ' + a.join(' '));
         error(...a);
     };
-    window.addEventListener('error', (e) => window.fwErrors.push('page error: ' + e.message));
+    // With the stack: a trap in the game names the function it came from.
+    window.addEventListener('error', (e) => window.fwErrors.push('page error: ' + e.message +
+        (e.error && e.error.stack ? '\n' + e.error.stack : '')));
     window.addEventListener('unhandledrejection', (e) => window.fwErrors.push('page error: ' + e.reason));
 };
 
@@ -160,7 +162,13 @@ async function webkit() {
     const {Builder, Origin} = await import('selenium-webdriver');
     const port = await freePort();
     const home = tempDir('webkit');
-    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {env: {...process.env, HOME: home}, stdio: 'ignore'});
+    // JavaScriptCore in WebKitGTK 2.50 (Debian 12) now and then runs the game's wasm wrongly while it
+    // tiers code up on its compiler threads: a store from a loop bounded by its vector's size lands
+    // outside memory, or a call finds a null table entry, in a third of runs. The same wasm runs clean
+    // in Chromium and Firefox, and here too with the tier-up done on the page's own thread, which is
+    // what the browser is told (JSC reads its options from the environment).
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`],
+        {env: {...process.env, HOME: home, JSC_useConcurrentJIT: 'false'}, stdio: 'ignore'});
     const stop = () => {
         driverProcess.kill();
         fs.rmSync(home, {recursive: true, force: true});

@@ -157,7 +157,8 @@ async function road(name) {
         say(`autoplay: the burst (${burst.particles} particles) lit ${lit} sky pixels`);
 
         // A reload finds the money and the saved records where they were.
-        const saved = await waitFor('the money to be saved', (s) => s.money >= 0 && s.durable, 30);
+        // Off the finish screen: a reload there pays its reward at the next start, so the money would rightly grow.
+        const saved = await waitFor('the money to be saved', (s) => s.money >= 0 && s.durable && s.screen !== 'FinishLaunchScreen', 60);
         const stored = await page.evaluate(() => localStorage.getItem('fireworks-workshop.prefs'));
         await page.goto(base);
         const after = await waitFor('the start screen after a reload', (s) => s.stage === 'StageStartScreen', 60);
