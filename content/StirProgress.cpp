@@ -49,14 +49,14 @@ void StirProgress::OnStir() {
     if (stirs >= stirsToMix) return;
     ++stirs;
     const float target = static_cast<float>(stirs) / static_cast<float>(std::max(stirsToMix, 1));
-    Engine::Ref<StirProgress> self(this);
     Engine::Tweens::Number(*this, fill, target, roundTime, [this](float value) { ShowFill(value); });
     if (stageFilling)
         if (Engine::Transform* container = stageFilling->CurrentPowderChargeContainer())
             if (auto* charge = container->GetGameObject().GetComponent<PowderCharge>()) charge->Stir(target);
+    // Owned by the ring, so showing the ring again (OnEnable) or its end takes a pending pop with it.
     if (stirs == stirsToMix)
-        Engine::Tweens::NewSequence(GetScene()).AppendInterval(roundTime).AppendCallback([self] {
-            if (self && self->IsActiveAndEnabled()) self->Pop();
+        Engine::Tweens::NewSequence(*this).AppendInterval(roundTime).AppendCallback([this] {
+            if (IsActiveAndEnabled()) Pop();
         });
 }
 

@@ -316,6 +316,24 @@ TEST_F(FillingSceneTest, EachCupPoursALayerOfItsColourAndTheStirRingFillsBlendsT
         EXPECT_EQ(charge->DrawnColour(layer), charge->DrawnColour(0)) << "one colour once stirred";
 }
 
+TEST_F(FillingSceneTest, AStirFinishedJustAsTheRingWasShownAgainDoesNotPopIntoTheNewStir) {
+    CraftTube(0);
+    FillAll(1);
+    Tap("ButtonContinue");
+    Wait();
+    ASSERT_EQ(FrontScreen(), "MixingScreen");
+    auto* ring = Screen().GetComponentInChildren<Fireworks::Content::StirProgress>();
+    ASSERT_NE(ring, nullptr);
+    for (int i = 0; i < ring->stirsToMix; ++i) ring->OnStir();
+    // Shown again before the last round's pop: a fresh ring, and the old pop goes with the old stir.
+    ring->GetGameObject().SetActive(false);
+    ring->GetGameObject().SetActive(true);
+    StepSeconds(1.0f);
+    EXPECT_EQ(ring->Stirs(), 0);
+    EXPECT_FALSE(ring->mixedLabel->ActiveSelf());
+    EXPECT_EQ(Playing("Mixed"), 0);
+}
+
 TEST_F(FillingSceneTest, TheMixingScreensMenuLeavesMidStirAndTheNextCraftStirsFromTheStart) {
     CraftTube(0);
     FillAll(1);
