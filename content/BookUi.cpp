@@ -236,9 +236,10 @@ BookOfDiscoveries& BuildBook(Engine::Scene& scene, const UiArt& art, Engine::Rec
     pages.book = &book;
     pages.emptyCell = art.white;
 
-    // The window: a title, the total, the form's page with its arrows, the grid, a key.
+    // The window: a title, the total, the form's page with its arrows, the grid, a key. The tallest
+    // window: a little low, so its close button clears the money counter on a short phone.
     Engine::RectTransform& panel =
-        UiBox(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 1240}, {0, 0});
+        UiBox(scene, "Panel", window.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 1240}, {0, -60});
     // Landscape: clear of the money counter above, the page's controls left of the grid.
     Landscape(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 860}, {0, -60});
     panel.GetGameObject().AddComponent<Engine::Image>().sprite = art.windowPanel;

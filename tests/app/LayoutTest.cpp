@@ -144,6 +144,31 @@ protected:
                                &strip->GetGameObject(), layer});
     }
 
+    // Where a label's letters are, in screen pixels: its lines, not its (often wider) rectangle.
+    static Rect Ink(const Engine::Text& text) {
+        const auto* rect = text.GetRectTransform();
+        const std::vector<Engine::TextLine>& lines = text.Lines();
+        if (!rect || lines.empty()) return {};
+        const Rect local = rect->Rect();
+        const Rect world = rect->WorldRect();
+        float left = lines.front().origin.x, right = left;
+        for (const Engine::TextLine& line : lines) {
+            left = std::min(left, line.origin.x);
+            right = std::max(right, line.origin.x + line.width);
+        }
+        const float ascent = text.GetFont().Ascent(text.fontSize);
+        const float top = lines.front().origin.y + ascent;
+        const float bottom = lines.back().origin.y + ascent - text.LineHeight();
+        const float sx = world.width / std::max(local.width, 1e-3f), sy = world.height / std::max(local.height, 1e-3f);
+        return {world.x + (left - local.x) * sx, world.y + (bottom - local.y) * sy, (right - left) * sx,
+                (top - bottom) * sy};
+    }
+    static bool OnAButton(const Engine::Transform& at) {
+        for (const Engine::Transform* t = &at; t; t = t->Parent())
+            if (t->GetGameObject().GetComponent<Engine::Button>()) return true;
+        return false;
+    }
+
     // Records each fault once, in the state it was first seen in.
     void Fault(const std::string& key, const std::string& text) {
         if (faults.insert(key).second) ADD_FAILURE() << GetParam().name << ": " << text;
@@ -208,6 +233,16 @@ protected:
                     text->PreferredWidth() * scale >
                         static_cast<const Engine::RectTransform*>(parent)->WorldRect().width)
                     Fault(name + "fit", "\"" + text->text + "\" does not fit its button " + name);
+                // Words of their own lie beside the buttons, never over one.
+                if (OnAButton(text->GetTransform())) continue;
+                const Rect ink = Ink(*text);
+                for (const Element& e : elements) {
+                    if (e.object->GetComponent<Engine::ScrollView>()) continue;
+                    const Rect both = Intersection(ink, e.rect);
+                    if (both.width > 1.0f && both.height > 1.0f)
+                        Fault(name + "over" + e.name,
+                              "\"" + text->text + "\" " + Describe(ink) + " lies over " + e.name + " " + Describe(e.rect));
+                }
             }
     }
 
