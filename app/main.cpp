@@ -32,7 +32,7 @@
 #include "app/render/Renderer.h"
 #include "content/ArtPack.h"
 #include "content/UiKit.h"
-#include "content/audio/SoundBank.h"
+#include "content/audio/SoundMaker.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
         artPack = std::string(base) + "art.pack";
         SDL_free(base);
     }
-    // The sounds and the menu art need nothing but time: they are made (or read) while the window and
-    // GL come up. The scene is built only after both threads are joined, so it sees the pack.
-    std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
+    // The sounds are made on threads of their own from now on; nothing waits for the whole bank,
+    // and a clip played before its turn is made at once. The menu art needs nothing but time
+    // either: it is read (or painted) while the window and GL come up, and the scene is built only
+    // after that thread is joined, so it sees the pack.
+    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
+        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     std::thread menuArt([&artPack] {
         if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
         Fireworks::Content::DrawMenuSheets();
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
         ~JoinOnExit() {
             if (thread.joinable()) thread.join();
         }
-    } joinSoundBank{soundBank}, joinMenuArt{menuArt};
+    } joinMenuArt{menuArt};
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;
@@ -194,7 +197,6 @@ int main(int argc, char** argv) {
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
     if (!renderer->FinishStart(&error)) return Fail(kNoGraphics, "cannot draw: " + error);
-    soundBank.join();
     menuArt.join();
     Fireworks::Content::BuildGameScene(scene);
     // Every sheet has been taken from it by now.
