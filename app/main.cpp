@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -80,6 +81,24 @@ bool CanWriteInto(const std::string& dir, std::string* error) {
     close(fd);
     unlink(probe.c_str());
     return true;
+}
+
+// Ends the process without the rest of the teardown. Under the sanitizers the exit stays whole,
+// since their leak check runs there.
+#if defined(__SANITIZE_ADDRESS__)
+#define FW_WHOLE_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define FW_WHOLE_EXIT 1
+#endif
+#endif
+[[noreturn]] void LeaveQuickly(int status) {
+    std::fflush(nullptr);
+#ifdef FW_WHOLE_EXIT
+    std::exit(status);
+#else
+    std::_Exit(status);
+#endif
 }
 
 std::string SystemDescription() {
@@ -158,7 +177,9 @@ int main(int argc, char** argv) {
     if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
     Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
 
-    Engine::Scene scene;
+    // Held so that the exit can end it before the rest (see LeaveQuickly).
+    auto ownedScene = std::make_unique<Engine::Scene>();
+    Engine::Scene& scene = *ownedScene;
     scene.SetPreferences(store.get());
     Engine::Platform& platform = scene.GetPlatform();
     platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
@@ -251,5 +272,13 @@ int main(int argc, char** argv) {
     if (!store->RetryUnsavedWrites())
         return Fail(kBadData, std::to_string(store->UnsavedWriteCount()) + " saved values could not be written to " +
                                   storePath + "; they are lost");
-    return 0;
+    // The game's own state ends in order: the sound, the scene (whose parts may still save), then
+    // the store, which closes its file. The window, GL and the libraries' teardown are left to the
+    // system, which ends them with the process at once: one by one they were most of a short run's
+    // exit. The data folder's lock is the system's to drop in any case.
+    autoplayer.reset();
+    sound.reset();
+    ownedScene.reset();
+    store.reset();
+    LeaveQuickly(0);
 }
