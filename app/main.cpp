@@ -217,11 +217,17 @@ int main(int argc, char** argv) {
     }
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
-    if (!renderer->FinishStart(&error)) return Fail(kNoGraphics, "cannot draw: " + error);
     menuArt.join();
-    Fireworks::Content::BuildGameScene(scene);
-    // Every sheet has been taken from it by now.
-    Fireworks::Content::ForgetArtPack();
+    // The scene is built on a thread of its own while this one, which holds the GL context, readies
+    // the shaders: the one is all CPU, the other all driver, and neither touches the other's part.
+    std::thread building([&scene] {
+        Fireworks::Content::BuildGameScene(scene);
+        // Every sheet has been taken from it by now.
+        Fireworks::Content::ForgetArtPack();
+    });
+    const bool drawing = renderer->FinishStart(&error);
+    building.join();
+    if (!drawing) return Fail(kNoGraphics, "cannot draw: " + error);
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
     if (options.autoplay) {

@@ -8,6 +8,10 @@
 
 #include "engine/core/GameObject.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Fireworks::Content::Sounds {
 
 namespace {
@@ -116,9 +120,14 @@ void SoundMaker::MakeTurns() {
     const std::span<const std::size_t> order = Order();
     while (!stopping.load(std::memory_order_acquire)) {
         const std::size_t turn = nextTurn.fetch_add(1);
-        if (turn >= order.size()) return;
+        if (turn >= order.size()) break;
         Get(order[turn]);
     }
+#ifdef __GLIBC__
+    // Each thread freed its scratch buffers into an arena of its own, which the C library would
+    // otherwise keep for the whole run; the last one out gives them back.
+    if (working.fetch_sub(1) == 1) malloc_trim(0);
+#endif
 }
 
 void SoundMaker::MakeInBackground(unsigned threads) {
@@ -127,6 +136,7 @@ void SoundMaker::MakeInBackground(unsigned threads) {
 #else
     if (started || threads == 0 || Done()) return;
     started = true;
+    working.store(threads);
     for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { MakeTurns(); });
 #endif
 }

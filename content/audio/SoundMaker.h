@@ -70,6 +70,7 @@ private:
     std::atomic<bool> stopping{false};
 #ifndef __EMSCRIPTEN__
     bool started = false;
+    std::atomic<unsigned> working{0};
     std::vector<std::thread> workers;
 #endif
 };
