@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -26,14 +27,21 @@ std::size_t IndexOf(std::string_view key) {
 }
 
 // The start screen's tap, then the area ambiences (the shown area's starts with the first frame),
-// then everything else in recipe order.
+// then the rest in recipe order (the workshop's sounds, then the launch's), but for the crowd's
+// "ooh" and the shelf show's music, which come last: nobody hears them before a whole firework.
 std::vector<std::size_t> MakeOrder() {
     std::vector<std::size_t> order;
     for (std::string_view key :
          {AudioManager::TAP_BUTTON, AudioManager::TAP_BUTTON_BACK, AMBIENT_MEADOW, AMBIENT_HARBOUR, AMBIENT_SNOW})
         order.push_back(IndexOf(key));
+    const std::size_t last[] = {IndexOf(OOH), IndexOf(SHOW_MUSIC)};
+    const auto listed = [&](std::size_t i) {
+        return std::find(order.begin(), order.end(), i) != order.end() ||
+               std::find(std::begin(last), std::end(last), i) != std::end(last);
+    };
     for (std::size_t i = 0; i < Recipes().size(); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+        if (!listed(i)) order.push_back(i);
+    order.insert(order.end(), std::begin(last), std::end(last));
     return order;
 }
 
