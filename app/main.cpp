@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@
 #include "app/render/Renderer.h"
 #include "content/ArtPack.h"
 #include "content/UiKit.h"
-#include "content/audio/SoundBank.h"
+#include "content/audio/SoundMaker.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -82,6 +83,24 @@ bool CanWriteInto(const std::string& dir, std::string* error) {
     return true;
 }
 
+// Ends the process without the rest of the teardown. Under the sanitizers the exit stays whole,
+// since their leak check runs there.
+#if defined(__SANITIZE_ADDRESS__)
+#define FW_WHOLE_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define FW_WHOLE_EXIT 1
+#endif
+#endif
+[[noreturn]] void LeaveQuickly(int status) {
+    std::fflush(nullptr);
+#ifdef FW_WHOLE_EXIT
+    std::exit(status);
+#else
+    std::_Exit(status);
+#endif
+}
+
 std::string SystemDescription() {
     std::string text = SDL_GetPlatform();
 #if __has_include(<sys/utsname.h>)
@@ -113,9 +132,12 @@ int main(int argc, char** argv) {
         artPack = std::string(base) + "art.pack";
         SDL_free(base);
     }
-    // The sounds and the menu art need nothing but time: they are made (or read) while the window and
-    // GL come up. The scene is built only after both threads are joined, so it sees the pack.
-    std::thread soundBank([] { Fireworks::Content::Sounds::SharedBank(); });
+    // The sounds are made on threads of their own from now on; nothing waits for the whole bank,
+    // and a clip played before its turn is made at once. The menu art needs nothing but time
+    // either: it is read (or painted) while the window and GL come up, and the scene is built only
+    // after that thread is joined, so it sees the pack.
+    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
+        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     std::thread menuArt([&artPack] {
         if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
         Fireworks::Content::DrawMenuSheets();
@@ -125,7 +147,7 @@ int main(int argc, char** argv) {
         ~JoinOnExit() {
             if (thread.joinable()) thread.join();
         }
-    } joinSoundBank{soundBank}, joinMenuArt{menuArt};
+    } joinMenuArt{menuArt};
 
     std::string dataDir = options.dataDir.empty() ? Engine::DefaultDataDirectory() : options.dataDir;
     std::string error;
@@ -155,7 +177,9 @@ int main(int argc, char** argv) {
     if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
     Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
 
-    Engine::Scene scene;
+    // Held so that the exit can end it before the rest (see LeaveQuickly).
+    auto ownedScene = std::make_unique<Engine::Scene>();
+    Engine::Scene& scene = *ownedScene;
     scene.SetPreferences(store.get());
     Engine::Platform& platform = scene.GetPlatform();
     platform.SetOperatingSystem(options.os.empty() ? SystemDescription() : options.os);
@@ -193,12 +217,17 @@ int main(int argc, char** argv) {
     }
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
-    if (!renderer->FinishStart(&error)) return Fail(kNoGraphics, "cannot draw: " + error);
-    soundBank.join();
     menuArt.join();
-    Fireworks::Content::BuildGameScene(scene);
-    // Every sheet has been taken from it by now.
-    Fireworks::Content::ForgetArtPack();
+    // The scene is built on a thread of its own while this one, which holds the GL context, readies
+    // the shaders: the one is all CPU, the other all driver, and neither touches the other's part.
+    std::thread building([&scene] {
+        Fireworks::Content::BuildGameScene(scene);
+        // Every sheet has been taken from it by now.
+        Fireworks::Content::ForgetArtPack();
+    });
+    const bool drawing = renderer->FinishStart(&error);
+    building.join();
+    if (!drawing) return Fail(kNoGraphics, "cannot draw: " + error);
 
     std::unique_ptr<App::AutoPlayer> autoplayer;
     if (options.autoplay) {
@@ -249,5 +278,13 @@ int main(int argc, char** argv) {
     if (!store->RetryUnsavedWrites())
         return Fail(kBadData, std::to_string(store->UnsavedWriteCount()) + " saved values could not be written to " +
                                   storePath + "; they are lost");
-    return 0;
+    // The game's own state ends in order: the sound, the scene (whose parts may still save), then
+    // the store, which closes its file. The window, GL and the libraries' teardown are left to the
+    // system, which ends them with the process at once: one by one they were most of a short run's
+    // exit. The data folder's lock is the system's to drop in any case.
+    autoplayer.reset();
+    sound.reset();
+    ownedScene.reset();
+    store.reset();
+    LeaveQuickly(0);
 }

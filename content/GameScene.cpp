@@ -26,7 +26,7 @@
 #include "content/Storage.h"
 #include "content/UiKit.h"
 #include "content/Workshop.h"
-#include "content/audio/SoundBank.h"
+#include "content/audio/SoundMaker.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerSnapshot.h"
@@ -108,7 +108,10 @@ void BuildManagers(Engine::Scene& scene) {
     auto& audio = audioObject.AddComponent<AudioManager>();
     BuildMixer(scene.CreateObject("SoundMixer", &audioObject.GetTransform()), audio.soundMixer);
     BuildMixer(scene.CreateObject("MusicMixer", &audioObject.GetTransform()), audio.musicMixer);
-    Sounds::InstallSounds(audio);
+    // The clips not made yet are made while the game runs, or at once when one is played.
+    Sounds::SoundMaker& maker = Sounds::SharedMaker();
+    maker.MakeInBackground(Sounds::SoundMaker::BackgroundThreads());
+    Sounds::Install(maker, audio);
     audioObject.SetActive(true);
 }
 
@@ -398,8 +401,7 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildStorage(scene, assets, screens.art,
                  {screens.storage, screens.storageMenu, screens.notPlace, places.storageSpots}, manager, storageStage);
     BuildLaunchSite(scene, assets, screens.art,
-                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager,
-                    storageStage);
+                    {screens.launch, screens.finish, manager.launchStage.Get(), &launchCamera}, manager, storageStage);
     if (auto* startSafe = dynamic_cast<Engine::RectTransform*>(screens.start->GetTransform().Find("SafeArea"))) {
         auto& finish = *screens.finish->GetGameObject().GetComponent<FinishLaunchScreen>();
         BuildOrders(scene, screens.art, *startSafe, *screens.orders, finish);

@@ -28,7 +28,6 @@
 #include "content/ArtPack.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
-#include "content/audio/SoundBank.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -147,7 +146,7 @@ public:
     long finger = 0;
 
 private:
-    static constexpr int kSteps = 6;
+    static constexpr int kSteps = 5;
 
     bool MakeContext();
     bool MakeRenderer();
@@ -301,21 +300,19 @@ void WebGame::Frame() {
                 }
                 break;
             case 1:
-                Fireworks::Content::Sounds::SharedBank();
-                break;
-            case 2:
+                // The sounds are not waited for: the game's frames make them once it is up.
                 // Painted at build time and downloaded with the fonts; painted here only without it.
                 Fireworks::Content::UseArtPack("/art.pack");
                 Fireworks::Content::DrawMenuSheets();
                 break;
-            case 3:
+            case 2:
                 if (contextLost) return;  // the renderer is made once the context is back
                 if (!MakeRenderer()) {
                     emscripten_cancel_main_loop();
                     return;
                 }
                 break;
-            case 4: {
+            case 3: {
                 store = std::make_unique<Engine::SnapshotPreferenceStore>(std::make_unique<BrowserStorage>());
                 if (!store->MovedAside().empty()) {
                     // Kept where a curious player (or a bug report) can still find it.

@@ -92,8 +92,8 @@ Clip* DefaultField(SoundBank& bank, std::string_view key) {
 std::span<const Recipe> Recipes() { return kRecipes; }
 
 SoundBank MakeSoundBank() {
-    // The recipes share nothing (each seeds its own noise), and synthesis is the longest wait of a
-    // start: they are made side by side where there are threads, then put in order.
+    // The recipes share nothing (each seeds its own noise), and the whole bank takes a while: they
+    // are made side by side where there are threads, then put in order.
     const std::span<const Recipe> recipes = Recipes();
     std::vector<Clip> made(recipes.size());
     std::atomic<std::size_t> next{0};
@@ -150,14 +150,5 @@ void Install(const SoundBank& bank, AudioManager& manager) {
     manager.sounds = bank.sounds;
     manager.groups = bank.groups;
 }
-
-// Synthesis takes a noticeable moment and the clips never change, so every
-// scene of the process shares one bank.
-const SoundBank& SharedBank() {
-    static const SoundBank bank = MakeSoundBank();
-    return bank;
-}
-
-void InstallSounds(AudioManager& manager) { Install(SharedBank(), manager); }
 
 }  // namespace Fireworks::Content::Sounds

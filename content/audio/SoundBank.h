@@ -6,7 +6,7 @@
 
 #include "framework/audio/AudioManager.h"
 
-// Every sound of the game, synthesised when the scene is built: the audio
+// Every sound of the game, synthesised in code (SoundMaker.h makes them once the game is up): the audio
 // manager's eleven default sounds, the named sounds the game plays by key and
 // the explosion group. Clips are 48 kHz; one-shots and the powder loop are
 // mono, the area ambiences stereo.
@@ -74,10 +74,6 @@ SoundBank MakeSoundBank();
 // Copies the bank into the manager's settings, replacing its clips and lists.
 // Do it while the manager's object is inactive, like any scene setting.
 void Install(const SoundBank& bank, Tamber::Audio::AudioManager& manager);
-void InstallSounds(Tamber::Audio::AudioManager& manager);
-// The process's one bank, made on first use (which InstallSounds waits for).
-// It touches nothing else, so a front end may make it early on a thread of its own.
-const SoundBank& SharedBank();
 
 // The recipes, one per clip.
 Clip MakeTapButton();

@@ -161,12 +161,17 @@ void AudioManager::Release(std::size_t entry) {
 
 AudioManager::Clip AudioManager::GetClip(std::string_view _key) const {
     for (const Atributes& sound : sounds)
-        if (sound.key == _key) return sound.clip;
+        if (sound.key == _key) return OrOnDemand(sound.clip, _key);
     for (const SoundsGroup& group : groups) {
         const int index = MemberIndex(_key, group.key, group.clips.size());
-        if (index >= 0) return group.clips[static_cast<std::size_t>(index)];
+        if (index >= 0) return OrOnDemand(group.clips[static_cast<std::size_t>(index)], _key);
     }
     return nullptr;
+}
+
+AudioManager::Clip AudioManager::OrOnDemand(const Clip& _clip, std::string_view _key) const {
+    if (_clip || !clipOnDemand) return _clip;
+    return clipOnDemand(_key);
 }
 
 AudioManager::Clip AudioManager::GetClipDefault(std::string_view _key) const {
@@ -184,7 +189,7 @@ AudioManager::Clip AudioManager::GetClipDefault(std::string_view _key) const {
         {NOT_ENOUGH_CRYSTAL, &notEnoughCrystal},
     };
     for (const auto& [key, clip] : defaults)
-        if (key == _key) return *clip;
+        if (key == _key) return OrOnDemand(*clip, _key);
     return nullptr;
 }
 

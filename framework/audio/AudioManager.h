@@ -79,6 +79,10 @@ public:
     Clip tapButton, tapButtonBack, actionNotPossible;
     Clip spentMoney, spawnMoney, addMoney, notEnoughMoney;
     Clip spentCrystal, spawnCrystal, addCrystal, notEnoughCrystal;
+    // Clips still being made after the start: an entry (named, group member or default field)
+    // whose clip is empty asks this for its key, which makes the clip at once. None: an empty
+    // entry plays nothing.
+    std::function<Clip(std::string_view key)> clipOnDemand;
 
     // Filled by the manager.
     Engine::Ref<Engine::AudioMixerSnapshot> defaultSoundSnapshot, muteSoundSnapshot;
@@ -158,6 +162,8 @@ private:
     Engine::Ref<Engine::AudioSource> Begin(std::string_view _key, Engine::AudioSource& _source, bool _isLoop,
                                            std::function<void()> _funcAfterFinish);
     void Release(std::size_t entry);
+    // The entry's clip, or the one clipOnDemand makes for its key when the entry is still empty.
+    Clip OrOnDemand(const Clip& _clip, std::string_view _key) const;
 
     std::uint64_t lastPlay = 0;
 };

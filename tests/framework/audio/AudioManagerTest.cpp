@@ -95,6 +95,37 @@ TEST_F(AudioManagerTest, NamedSoundsComeFirstThenGroupsInListOrder) {
     EXPECT_EQ(manager.GetClip("A12"), a[12]);
 }
 
+// Clips still being made: only an entry that exists and is empty asks, and what it is given plays
+// for the clip's whole length.
+TEST_F(AudioManagerTest, AnEmptyEntryAsksForItsClipOnDemand) {
+    const Clip made = ClipOf(0.1f), onDemand = ClipOf(0.3f);
+    std::vector<std::string> asked;
+    auto& manager = Manager([&](AudioManager& m) {
+        m.sounds = {{"Ready", made}, {"Later", nullptr}};
+        m.groups = {{"G", {made, nullptr}}};
+        m.clipOnDemand = [&](std::string_view key) {
+            asked.emplace_back(key);
+            return onDemand;
+        };
+    });
+    EXPECT_EQ(manager.GetClip("Ready"), made);
+    EXPECT_EQ(manager.GetClip("G0"), made);
+    EXPECT_EQ(manager.GetClip("Missing"), nullptr);
+    EXPECT_EQ(manager.GetClip("G2"), nullptr) << "beyond the group";
+    EXPECT_TRUE(asked.empty()) << "a made clip or a key with no entry never asks";
+
+    EXPECT_EQ(AudioManager::Play("Later")->clip, onDemand);
+    EXPECT_EQ(AudioManager::Play("G", 1)->clip, onDemand);
+    AudioManager::PlayDefault(AudioManager::TAP_BUTTON);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Later", "G1", "TapButton"}));
+    EXPECT_EQ(Keys(manager), (std::vector<std::string>{"Later", "G1", "TapButton"}));
+    StepSeconds(0.2f);
+    EXPECT_EQ(Keys(manager), (std::vector<std::string>{"Later", "G1", "TapButton"}))
+        << "a one-shot is timed by the clip it was given";
+    StepSeconds(0.2f);
+    EXPECT_TRUE(Keys(manager).empty());
+}
+
 TEST_F(AudioManagerTest, DefaultSoundsAnswerTheirElevenKeysOnly) {
     struct Case {
         std::string_view constant;
