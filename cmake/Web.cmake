@@ -19,6 +19,12 @@ function(fw_web_engine target)
         TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     target_link_libraries(${target} PUBLIC fw_web_headers)
 endfunction()
+# emcc's -Os adds -fno-inline-functions, which leaves even one-line helpers
+# (glm's operators, std::min, the layout's getters) as calls: a frame of the
+# game ran about 2.5x slower than with them inlined, for 37 KB less gzipped
+# download. A MinSizeRel tree gets inlining back (scripts/setup-web.sh builds
+# Release, quicker still).
+add_compile_options($<$<CONFIG:MinSizeRel>:-finline-functions>)
 # The coroutine shim takes <experimental/coroutine> here, which clang 14 warns is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

@@ -3,7 +3,8 @@
 # ESR and WebKitGTK's MiniBrowser and driver for the browser test, with xvfb for
 # a display and PulseAudio for Firefox's sound; fonttools to cut the fonts down, node and npm, CMake, glm, stb
 # and the fonts; only what is missing), the browser test's npm packages from their lock file, then
-# configures and builds one web tree (MinSizeRel: the download is what counts).
+# configures and builds one web tree (Release, -O3: a frame about 20% quicker
+# than -Os with inlining, for 80 KB more of gzipped download, within its aim).
 #   scripts/setup-web.sh <build-dir> [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +38,6 @@ fi
 
 # emscripten runs its tools under node and finds their modules here.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DFW_BUILD_BENCH=OFF \
+emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFW_BUILD_BENCH=OFF \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" "$@" >/dev/null
 cmake --build "$build_dir" -j "${FW_JOBS:-$(nproc)}"

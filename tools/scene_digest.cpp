@@ -3,7 +3,9 @@
 // WebAssembly) must print the same line for the same arguments: the same seed
 // is the same game everywhere.
 //   scene_digest [frames] [seed]
-// The mean time of a frame (the scripted player and the tick) goes to stderr.
+// The mean time of a frame (the scripted player and the tick) goes to stderr,
+// over all frames and over those after the first warm-up frames: a JIT (the
+// browser's WebAssembly) runs the first ones on its quick baseline compiler.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -65,17 +67,22 @@ int main(int argc, char** argv) {
     Fireworks::Content::BuildGameScene(scene);
     App::AutoPlayer player(seed);
     Digest digest;
-    double ticking = 0.0;
+    constexpr long warmUpFrames = 300;
+    double ticking = 0.0, warmTicking = 0.0;
     for (long frame = 1; frame <= frames; ++frame) {
         const auto begin = std::chrono::steady_clock::now();
         player.BeforeTick(scene);
         scene.Tick(1.0f / 60.0f);
-        ticking += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        const double spent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        ticking += spent;
+        if (frame > warmUpFrames) warmTicking += spent;
         if (frame % 30 == 0) AddScene(scene, digest);
     }
     digest.Add(static_cast<std::uint64_t>(scene.GetRandom().NextU32()));
     std::printf("frames %ld seed %llu launches %d digest %016llx\n", frames, seed, player.Launches(),
                 static_cast<unsigned long long>(digest.Value()));
     std::fprintf(stderr, "tick_us %.2f\n", frames > 0 ? ticking / static_cast<double>(frames) : 0.0);
+    if (frames > warmUpFrames)
+        std::fprintf(stderr, "warm_tick_us %.2f\n", warmTicking / static_cast<double>(frames - warmUpFrames));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -56,14 +57,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = As<T>(c.get())) return typed;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components)
-            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            if (auto* typed = As<T>(c.get())) found.push_back(typed);
         return found;
     }
     // Depth first over this object and its children; inactive objects are
@@ -94,6 +95,17 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+
+    // dynamic_cast, but a type comparison for a final T: layout passes look
+    // for a few types on every object of the UI, and the cast's walk up the
+    // class tree was a large part of a frame.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     GameObject(Scene& owner, std::string objectName);
     void Attach(std::unique_ptr<Component> component);

@@ -17,6 +17,8 @@ namespace Engine {
 // X, then Y (the usual convention of game editors), and read back in [0, 360).
 class Transform : public Component {
 public:
+    Transform() = default;
+
     const glm::vec3& LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
     const glm::quat& LocalRotation() const { return localRotation; }
@@ -70,6 +72,13 @@ public:
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
 
+    // Whether this is a RectTransform (RectTransform::Of casts on it).
+    bool IsRect() const { return isRect; }
+
+protected:
+    struct RectKind {};
+    explicit Transform(RectKind) : isRect(true) {}
+
 private:
     friend class Scene;
     std::vector<Transform*>& Siblings() const;
@@ -80,6 +89,7 @@ private:
     glm::vec3 localScale{1.0f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    bool isRect = false;
 };
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ namespace Engine {
 // A pressable control. A click (press and release on it without dragging)
 // raises onClick when the button is interactable, its component enabled, its
 // object active and every fade group above it interactable.
-class Button : public Component,
+class Button final : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler,

@@ -51,7 +51,7 @@ glm::vec2 Canvas::ScreenSize() const {
     return {static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight())};
 }
 
-RectTransform* Canvas::Root() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::Root() const { return RectTransform::Of(&GetTransform()); }
 
 void Canvas::RefreshLayout() {
     laidOutScreen = ScreenSize();

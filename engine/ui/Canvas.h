@@ -18,7 +18,7 @@ class Scene;
 // window, and places it so that world positions below are screen pixels.
 // A Canvas below another RectTransform drives nothing; its UI belongs to the
 // canvas above.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     // The screen the UI is authored for (portrait phone).
     glm::vec2 referenceResolution{1080.0f, 1920.0f};

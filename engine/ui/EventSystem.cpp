@@ -171,7 +171,7 @@ std::vector<Canvas*> EventSystem::Canvases() {
     for (const auto& ref : canvases) {
         Canvas* canvas = ref.Get();
         RectTransform* root = canvas->Root();
-        if (canvas->IsActiveAndEnabled() && root && !dynamic_cast<RectTransform*>(root->Parent()))
+        if (canvas->IsActiveAndEnabled() && root && !RectTransform::Of(root->Parent()))
             live.push_back(canvas);
     }
     std::stable_sort(live.begin(), live.end(), [](const Canvas* a, const Canvas* b) {

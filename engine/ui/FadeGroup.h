@@ -11,7 +11,7 @@ class GameObject;
 // the first group that ignores its parents. Only enabled groups count.
 // Interactable gates controls (Button); blocksRaycasts false lets the pointer
 // through the subtree to whatever lies below. An alpha of 0 gates nothing.
-class FadeGroup : public Component {
+class FadeGroup final : public Component {
 public:
     // 1 by default; kept within [0, 1].
     float Alpha() const { return alpha; }

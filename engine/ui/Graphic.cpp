@@ -12,7 +12,7 @@ glm::vec4 Graphic::DrawColor() const {
     return c;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
 Rect Graphic::WorldRect() const {
     const RectTransform* rect = GetRectTransform();

@@ -17,7 +17,7 @@ void RectLayout::ApplyTo(RectTransform& rect) const {
 
 void OrientationLayout::Apply(bool isLandscape) {
     applied = isLandscape ? 1 : 0;
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) (isLandscape ? landscape : portrait).ApplyTo(*rect);
+    if (auto* rect = RectTransform::Of(&GetTransform())) (isLandscape ? landscape : portrait).ApplyTo(*rect);
 }
 
 void OrientationLayout::Follow(bool isLandscape) {

@@ -25,7 +25,7 @@ struct RectLayout {
 // for an orientation this component has not been put in yet (inactive
 // objects included, so a screen shown later is already in place); between
 // turns of the screen, code and tweens may move the rectangle freely.
-class OrientationLayout : public Component {
+class OrientationLayout final : public Component {
 public:
     RectLayout portrait;
     RectLayout landscape;

@@ -5,7 +5,7 @@
 namespace Engine {
 
 Rect RectMask::ClipRect() const {
-    const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
+    const auto* rect = RectTransform::Of(&GetTransform());
     return rect ? rect->WorldRect() : Rect{};
 }
 

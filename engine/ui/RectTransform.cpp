@@ -16,7 +16,7 @@ namespace {
 void RefreshChildren(const Transform& t) {
     for (std::size_t i = 0; i < t.ChildCount(); ++i) {
         Transform& child = t.GetChild(i);
-        if (auto* rect = dynamic_cast<RectTransform*>(&child))
+        if (auto* rect = RectTransform::Of(&child))
             rect->RefreshLayout();
         else
             RefreshChildren(child);
@@ -25,7 +25,7 @@ void RefreshChildren(const Transform& t) {
 
 }  // namespace
 
-RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRect() const { return Of(Parent()); }
 
 Canvas* RectTransform::RootCanvas() const {
     const RectTransform* top = this;

@@ -27,6 +27,16 @@ class Canvas;
 // alone. Rotation and scale of UI objects are honoured by hit tests.
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(RectKind{}) {}
+
+    // t as a RectTransform, or nullptr: what dynamic_cast answers, for a load.
+    // Layout asks this of every node on every pass, where a dynamic_cast was
+    // most of the frame's time.
+    static RectTransform* Of(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     glm::vec2 AnchorMin() const { return anchorMin; }
     void SetAnchorMin(glm::vec2 value);
     glm::vec2 AnchorMax() const { return anchorMax; }

@@ -38,7 +38,7 @@ float RubberDelta(float overStretch, float viewSize) {
 
 RectTransform* ScrollView::Viewport() const {
     if (RectTransform* view = viewport.Get()) return view;
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 float ScrollView::PixelsPerUnit() const {

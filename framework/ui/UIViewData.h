@@ -8,7 +8,7 @@
 namespace Tamber::UI {
 
 // Describes a screen or window: the states its header elements take while it is in front.
-class UIViewData : public Engine::Component {
+class UIViewData final : public Engine::Component {
 public:
     UIManager::ElementState moneyElement;                  // SHOW, opaque white, no sprite by default
     std::vector<UIManager::CustomElement> customElements;  // empty by default

@@ -49,4 +49,24 @@ TEST_F(HorizontalLayoutTest, LinesUpActiveChildrenAndFitsItsWidthWithinTheFrame)
     EXPECT_EQ(rowRect->SizeDelta(), glm::vec2(230, 300));
 }
 
+// Only what changed is set each frame, so what moved a child must still be undone.
+TEST_F(HorizontalLayoutTest, PutsBackAChildMovedReanchoredOrResizedSinceTheLastFrame) {
+    auto& a = Cell(100);
+    auto& b = Cell(50);
+    StepFrames(1);
+    a.SetLocalPosition(a.LocalPosition() + glm::vec3(7, 9, 0));
+    b.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    b.SetPivot({1, 1});
+    StepFrames(1);
+    EXPECT_EQ(a.AnchoredPosition(), glm::vec2(20, 5));
+    EXPECT_EQ(b.AnchoredPosition(), glm::vec2(130, 5));
+    EXPECT_EQ(b.AnchorMin(), glm::vec2(0, 0));
+    EXPECT_EQ(b.Pivot(), glm::vec2(0, 0));
+
+    a.SetSizeDelta({60, 200});
+    StepFrames(1);
+    EXPECT_EQ(b.AnchoredPosition(), glm::vec2(90, 5));
+    EXPECT_EQ(rowRect->SizeDelta(), glm::vec2(170, 300));
+}
+
 }  // namespace
