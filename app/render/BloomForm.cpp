@@ -5,7 +5,7 @@
 namespace App {
 
 BloomForm BloomFor(Engine::EnGraphicsQuality quality, float renderScale) {
-    constexpr BloomForm full{.divisor = 4, .levels = 3};
+    constexpr BloomForm full{.divisor = 4, .levels = BloomForm::LEVELS};
     constexpr BloomForm light{};
     switch (quality) {
         case Engine::EnGraphicsQuality::LOW:

@@ -9,6 +9,8 @@ namespace App {
 // blending this many of its mipmap levels (each twice as wide as the one
 // before) over the view. divisor 0: no glow.
 struct BloomForm {
+    // The levels of a glow that is on: a constant, so that the shader's loop over them unrolls.
+    static constexpr int LEVELS = 3;
     int divisor = 0;
     int levels = 0;
 

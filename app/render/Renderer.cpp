@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <unordered_set>
 
 #include <glm/geometric.hpp>
@@ -86,6 +88,10 @@ void Mix(std::uint64_t& hash, const T& value) {
 constexpr std::size_t LitVariant(int shadowMode, bool flashes) {
     return static_cast<std::size_t>(shadowMode) * 2 + (flashes ? 1 : 0);
 }
+// After the lit variants: the program of unlit materials.
+constexpr std::size_t kUnlitVariant = 6;
+// Where the lit shader's water sits when the scene has none: no surface is near it.
+constexpr float kNoMirrorHeight = -1e30f;
 
 const void* IndexOffset(std::uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
@@ -95,9 +101,11 @@ const void* IndexOffset(std::uint32_t first) {
 
 struct Renderer::Resources {
     // The lit meshes' program for each shadow mode (none, hard, soft) without and with flash lights:
-    // index LitVariant(shadows, flashes).
-    std::array<ShaderProgram, 6> lit;
-    ShaderProgram shadow, sky, ui, particles, compose, glow;
+    // index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
+    std::array<ShaderProgram, 7> lit;
+    ShaderProgram shadow, sky, ui, compose, glow;
+    // The sparks, their image in still water, and their bright part for the glow.
+    ShaderProgram particles, mirroredParticles, glowParticles;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -176,14 +184,29 @@ bool Renderer::Init(std::string*) {
             const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
                                         std::to_string(shadows) + "\n#define FLASHES " + (flashes ? "1" : "0") +
                                         "\n";
-            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment, version);
+            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment,
+                                                      version + "#define UNLIT 0\n");
         }
+    r.lit[kUnlitVariant].Begin(
+        "unlit", Shaders::kLitVertex, Shaders::kLitFragment,
+        std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS 0\n#define FLASHES 0\n#define UNLIT 1\n");
     r.shadow.Begin("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment);
     r.sky.Begin("sky", Shaders::kSkyVertex, Shaders::kSkyFragment);
     r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
-    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment);
+    const auto particleVersion = [](bool mirror, bool glow) {
+        return std::string(ShaderProgram::TARGET_VERSION) + "#define MIRROR " + (mirror ? "1" : "0") +
+               "\n#define GLOW " + (glow ? "1" : "0") + "\n";
+    };
+    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                      particleVersion(false, false));
+    r.mirroredParticles.Begin("mirrored particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                              particleVersion(true, false));
+    r.glowParticles.Begin("glow particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                          particleVersion(false, true));
     r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
-    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment);
+    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
+                 std::string(ShaderProgram::TARGET_VERSION) + "#define LEVELS " +
+                     std::to_string(BloomForm::LEVELS) + "\n");
     r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
@@ -248,7 +271,8 @@ bool Renderer::FinishStart(std::string* error) {
     Resources& r = *gpu;
     if (!r.programsPending) return !r.programsFailed;
     r.programsPending = false;
-    std::vector<ShaderProgram*> programs = {&r.shadow, &r.sky, &r.ui, &r.particles, &r.compose, &r.glow};
+    std::vector<ShaderProgram*> programs = {&r.shadow,        &r.sky,     &r.ui,  &r.particles, &r.mirroredParticles,
+                                            &r.glowParticles, &r.compose, &r.glow};
     for (ShaderProgram& lit : r.lit) programs.push_back(&lit);
     for (ShaderProgram* program : programs)
         if (!program->Finish(error)) {
@@ -309,9 +333,15 @@ void Renderer::WarmUp() {
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const ShaderProgram& lit : r.lit) draw(lit);
     draw(r.particles);
+    draw(r.mirroredParticles);
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
     draw(r.ui);
+    Gl::BlendFunc(GL_ONE, GL_ONE);
+    draw(r.glow);
+    Gl::BlendEquation(GL_MAX);
+    draw(r.glowParticles);
+    Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     draw(r.compose);
     Gl::BindVertexArray(0);
@@ -354,7 +384,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     if (r.programsPending) {
         std::string error;
         if (!FinishStart(&error)) Engine::Log::Error("Renderer: " + error + "; drawing nothing");
-        stats.programsBuiltInFrame = r.programsFailed ? 0 : 6;
+        stats.programsBuiltInFrame = r.programsFailed ? 0 : static_cast<int>(r.lit.size()) + 8;
     }
     if (r.programsFailed) return;
     const std::size_t uploadsBefore = r.textures.FirstUploads();
@@ -629,10 +659,9 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
     const bool flashes = !frame.flashes.empty();
     // The frame's uniforms go to a variant the first time this pass uses it.
-    std::array<bool, 6> ready{};
+    std::array<bool, std::tuple_size_v<decltype(r.lit)>> ready{};
     ShaderProgram* current = nullptr;
-    const auto use = [&](int itemShadows) -> ShaderProgram& {
-        const std::size_t variant = LitVariant(itemShadows, flashes);
+    const auto use = [&](std::size_t variant) -> ShaderProgram& {
         ShaderProgram& lit = r.lit[variant];
         if (current == &lit) return lit;
         current = &lit;
@@ -650,8 +679,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
         lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
         SetFlashes(lit, frame);
-        lit.Set("u_mirror", settings.mirror ? 1 : 0);
-        lit.Set("u_mirrorHeight", settings.mirrorHeight);
+        lit.Set("u_mirrorHeight", settings.mirror ? settings.mirrorHeight : kNoMirrorHeight);
         lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
         lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
         return lit;
@@ -679,12 +707,13 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         }
         // A mirroring transform turns the winding around.
         Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-        ShaderProgram& lit = use(item.renderer->receiveShadows ? shadowMode : 0);
+        ShaderProgram& lit = use(material.unlit                   ? kUnlitVariant
+                                 : item.renderer->receiveShadows ? LitVariant(shadowMode, flashes)
+                                                                 : LitVariant(0, flashes));
         lit.Set("u_model", item.model);
         lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
         lit.Set("u_color", material.color);
-        lit.Set("u_unlit", material.unlit ? 1 : 0);
-        lit.Set("u_transparent", material.transparent ? 1 : 0);
+        lit.Set("u_transparent", material.transparent ? 1.0f : 0.0f);
         lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
         lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
         Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
@@ -711,8 +740,6 @@ void Renderer::ParticlePass(Frame& frame) {
     Gl::DepthMask(GL_FALSE);
     r.particles.Use();
     r.particles.Set("u_viewProjection", frame.viewProjection);
-    r.particles.Set("u_mirror", 0);
-    r.particles.Set("u_bloomThreshold", 0.0f);
     SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
@@ -771,15 +798,16 @@ void Renderer::ReflectionPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Gl::DepthMask(GL_FALSE);
-    r.particles.Use();
-    r.particles.Set("u_mirror", 1);
-    r.particles.Set("u_mirrorHeight", settings.mirrorHeight);
-    r.particles.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
-    r.particles.Set("u_eye", eye);
-    r.particles.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+    ShaderProgram& mirrored = r.mirroredParticles;
+    mirrored.Use();
+    mirrored.Set("u_viewProjection", frame.viewProjection);
+    SetFlashes(mirrored, frame);
+    mirrored.Set("u_mirrorHeight", settings.mirrorHeight);
+    mirrored.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    mirrored.Set("u_eye", eye);
+    mirrored.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    r.particles.Set("u_mirror", 0);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
     ++stats.drawCalls;
@@ -807,14 +835,13 @@ void Renderer::GlowPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendEquation(GL_MAX);
     Gl::DepthMask(GL_FALSE);
-    r.particles.Use();
-    r.particles.Set("u_viewProjection", frame.viewProjection);
-    r.particles.Set("u_mirror", 0);
-    SetFlashes(r.particles, frame);
-    r.particles.Set("u_bloomThreshold", kBloomThreshold);
+    ShaderProgram& bright = r.glowParticles;
+    bright.Use();
+    bright.Set("u_viewProjection", frame.viewProjection);
+    SetFlashes(bright, frame);
+    bright.Set("u_bloomThreshold", kBloomThreshold);
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    r.particles.Set("u_bloomThreshold", 0.0f);
     Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
@@ -835,7 +862,6 @@ void Renderer::AddGlow(Frame& frame) {
     Gl::BlendFunc(GL_ONE, GL_ONE);
     r.glow.Use();
     r.glow.Set("u_strength", kBloomStrength);
-    r.glow.Set("u_levels", frame.glow.levels);
     r.glow.Set("u_texel", glm::vec2(1.0f / static_cast<float>(r.glowWidth), 1.0f / static_cast<float>(r.glowHeight)));
     Gl::ActiveTexture(GL_TEXTURE0);
     Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
