@@ -85,11 +85,12 @@ void Mix(std::uint64_t& hash, const T& value) {
     for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
-constexpr std::size_t LitVariant(int shadowMode, bool flashes) {
-    return static_cast<std::size_t>(shadowMode) * 2 + (flashes ? 1 : 0);
+// flashes: 0 none, 1 their light, 2 their light and their paths on still water.
+constexpr std::size_t LitVariant(int shadowMode, int flashes) {
+    return static_cast<std::size_t>(shadowMode * 3 + flashes);
 }
 // After the lit variants: the program of unlit materials.
-constexpr std::size_t kUnlitVariant = 6;
+constexpr std::size_t kUnlitVariant = 9;
 // Where the lit shader's water sits when the scene has none: no surface is near it.
 constexpr float kNoMirrorHeight = -1e30f;
 
@@ -100,9 +101,9 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    // The lit meshes' program for each shadow mode (none, hard, soft) without and with flash lights:
-    // index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
-    std::array<ShaderProgram, 7> lit;
+    // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
+    // with their paths on water too: index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
+    std::array<ShaderProgram, 10> lit;
     ShaderProgram shadow, sky, ui, compose, glow;
     // The sparks, their image in still water, and their bright part for the glow.
     ShaderProgram particles, mirroredParticles, glowParticles;
@@ -180,9 +181,9 @@ bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
     // Every program is handed over first; the driver compiles them while the rest is set up.
     for (int shadows = 0; shadows < 3; ++shadows)
-        for (const bool flashes : {false, true}) {
+        for (int flashes = 0; flashes < 3; ++flashes) {
             const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
-                                        std::to_string(shadows) + "\n#define FLASHES " + (flashes ? "1" : "0") +
+                                        std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
                                         "\n";
             r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment,
                                                       version + "#define UNLIT 0\n");
@@ -657,7 +658,9 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-    const bool flashes = !frame.flashes.empty();
+    const int flashes = frame.flashes.empty()                                      ? 0
+                        : settings.mirror && settings.mirrorStrength > 0.0f ? 2
+                                                                            : 1;
     // The frame's uniforms go to a variant the first time this pass uses it.
     std::array<bool, std::tuple_size_v<decltype(r.lit)>> ready{};
     ShaderProgram* current = nullptr;

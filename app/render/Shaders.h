@@ -9,7 +9,8 @@ namespace App::Shaders {
 
 // Meshes lit by the directional light, an ambient that blends sky and ground
 // by facing, and the light's shadow map. The fragment shader is built in
-// variants by SHADOWS (0 none, 1 hard, 2 soft) and FLASHES (0 or 1), and once
+// variants by SHADOWS (0 none, 1 hard, 2 soft) and FLASHES (0 none, 1 the
+// flashes' light, 2 their light and their paths on still water), and once
 // more with UNLIT 1 for what shows its own colour: a driver that runs both
 // sides of every branch (software GL) would otherwise pay for the shadow
 // filter, the flash lights and the lighting on every pixel, used or not.
@@ -72,7 +73,7 @@ out vec4 o_color;
 
 // The broken-up image of each flash on choppy water: a column under it, across
 // the water towards the eye, flickering with the swells.
-#if FLASHES
+#if FLASHES == 2
 vec3 FlashPaths(vec3 n) {
     if (abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
     vec3 p = v_worldPosition;
@@ -146,7 +147,9 @@ void main() {
         float glint = pow(max(dot(n, normalize(f + toEye)), 0.0), shininess) * u_smoothness;
         color += base.rgb * arriving * facing + arriving * glint * base.a;
     }
+#if FLASHES == 2
     color += FlashPaths(n) * base.a;
+#endif
 #endif
     o_color = vec4(color, base.a);
 #endif
