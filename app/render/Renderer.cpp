@@ -373,6 +373,7 @@ struct Renderer::Frame {
     std::vector<FlashLight> flashes;  // the break flashes that light this frame
     BloomForm glow;                   // how this frame's glow is made
     bool glowReady = false;           // GlowPass left a glow to add
+    Engine::Bounds sparks;            // around every particle and trail drawn, world space
 };
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
@@ -761,6 +762,7 @@ void Renderer::UploadParticles(Frame& frame) {
     const auto& particleVertices = r.particleBuilder.Vertices();
     const auto& particleIndices = r.particleBuilder.Indices();
     if (particleIndices.empty()) return;
+    for (const ParticleVertex& vertex : particleVertices) frame.sparks.Encapsulate(vertex.position);
     Gl::BindVertexArray(r.particleVao);
     Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
     Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
@@ -859,6 +861,11 @@ void Renderer::GlowPass(Frame& frame) {
 void Renderer::AddGlow(Frame& frame) {
     Resources& r = *gpu;
     if (!frame.glowReady) return;
+    // Only where the glow can reach: the rest of the view would add zero.
+    const PixelRect reach = GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
+    if (reach.Empty()) return;
+    Gl::Enable(GL_SCISSOR_TEST);
+    Gl::Scissor(reach.x, reach.y, reach.width, reach.height);
     Gl::Disable(GL_DEPTH_TEST);
     Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_BLEND);
@@ -871,6 +878,7 @@ void Renderer::AddGlow(Frame& frame) {
     Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
     Gl::Disable(GL_BLEND);
+    Gl::Disable(GL_SCISSOR_TEST);
     ++stats.drawCalls;
     ++stats.glowDrawCalls;
 }
