@@ -94,6 +94,24 @@ constexpr std::size_t kUnlitVariant = 9;
 // Where the lit shader's water sits when the scene has none: no surface is near it.
 constexpr float kNoMirrorHeight = -1e30f;
 
+// Where each inset camera draws, in pixels of a framebuffer of width x height; empty ones left out.
+std::vector<PixelRect> InsetRects(Engine::Scene& scene, const std::vector<Engine::Camera*>& insets, int width,
+                                  int height) {
+    const Engine::Platform& platform = scene.GetPlatform();
+    const glm::vec2 toPixels(static_cast<float>(width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
+                             static_cast<float>(height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    std::vector<PixelRect> rects;
+    for (const Engine::Camera* camera : insets) {
+        const Engine::Rect rect = camera->PixelRect();
+        const auto x0 = static_cast<int>(std::lround(rect.x * toPixels.x));
+        const auto y0 = static_cast<int>(std::lround(rect.y * toPixels.y));
+        const auto x1 = static_cast<int>(std::lround(rect.XMax() * toPixels.x));
+        const auto y1 = static_cast<int>(std::lround(rect.YMax() * toPixels.y));
+        rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return rects;
+}
+
 const void* IndexOffset(std::uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
 }
@@ -622,6 +640,25 @@ void Renderer::BackgroundPass(Frame& frame) {
     const glm::vec4 clear = frame.camera ? frame.camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.camera) return;
+    // The insets cover their rectangles whole: nearest depth there, so that the main view's meshes,
+    // sky and sparks shade none of those pixels. Shrunk to whole pixels of a scaled view.
+    const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
+    if (insets.empty()) return;
+    const float sx = static_cast<float>(frame.viewWidth) / static_cast<float>(frame.width);
+    const float sy = static_cast<float>(frame.viewHeight) / static_cast<float>(frame.height);
+    Gl::Enable(GL_SCISSOR_TEST);
+    const GLfloat nearest = 0.0f;
+    for (const PixelRect& at : InsetRects(frame.scene, insets, frame.width, frame.height)) {
+        const auto x0 = static_cast<GLint>(std::ceil(static_cast<float>(at.x) * sx));
+        const auto y0 = static_cast<GLint>(std::ceil(static_cast<float>(at.y) * sy));
+        const auto x1 = static_cast<GLint>(std::floor(static_cast<float>(at.x + at.width) * sx));
+        const auto y1 = static_cast<GLint>(std::floor(static_cast<float>(at.y + at.height) * sy));
+        if (x1 <= x0 || y1 <= y0) continue;
+        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+        Gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
 }
 
 // The sky, after the opaque meshes and at the far plane, so that it shades
@@ -938,21 +975,15 @@ void Renderer::InsetPass(Frame& frame) {
     Resources& r = *gpu;
     const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
     if (insets.empty()) return;
-    const Engine::Platform& platform = frame.scene.GetPlatform();
-    const glm::vec2 toPixels(
-        static_cast<float>(frame.width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
-        static_cast<float>(frame.height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    const std::vector<PixelRect> rects = InsetRects(frame.scene, insets, frame.width, frame.height);
     Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
     Gl::Enable(GL_SCISSOR_TEST);
-    for (const Engine::Camera* camera : insets) {
-        const Engine::Rect rect = camera->PixelRect();
-        const auto x0 = static_cast<GLint>(std::lround(rect.x * toPixels.x));
-        const auto y0 = static_cast<GLint>(std::lround(rect.y * toPixels.y));
-        const auto x1 = static_cast<GLint>(std::lround(rect.XMax() * toPixels.x));
-        const auto y1 = static_cast<GLint>(std::lround(rect.YMax() * toPixels.y));
-        if (x1 <= x0 || y1 <= y0) continue;
-        Gl::Viewport(x0, y0, x1 - x0, y1 - y0);
-        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        const Engine::Camera* camera = insets[i];
+        const PixelRect& at = rects[i];
+        if (at.Empty()) continue;
+        Gl::Viewport(at.x, at.y, at.width, at.height);
+        Gl::Scissor(at.x, at.y, at.width, at.height);
         Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         Gl::DepthMask(GL_TRUE);
         const glm::vec4 clear = camera->backgroundColor;
