@@ -25,6 +25,7 @@ namespace App::Gl {
     X(PFNGLDISABLEPROC, Disable)                                 \
     X(PFNGLCLEARPROC, Clear)                                     \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \
+    X(PFNGLCLEARBUFFERFVPROC, ClearBufferfv)                     \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                             \

@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <unordered_set>
 
 #include <glm/geometric.hpp>
@@ -83,8 +85,31 @@ void Mix(std::uint64_t& hash, const T& value) {
     for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
-constexpr std::size_t LitVariant(int shadowMode, bool flashes) {
-    return static_cast<std::size_t>(shadowMode) * 2 + (flashes ? 1 : 0);
+// flashes: 0 none, 1 their light, 2 their light and their paths on still water.
+constexpr std::size_t LitVariant(int shadowMode, int flashes) {
+    return static_cast<std::size_t>(shadowMode * 3 + flashes);
+}
+// After the lit variants: the program of unlit materials.
+constexpr std::size_t kUnlitVariant = 9;
+// Where the lit shader's water sits when the scene has none: no surface is near it.
+constexpr float kNoMirrorHeight = -1e30f;
+
+// Where each inset camera draws, in pixels of a framebuffer of width x height; empty ones left out.
+std::vector<PixelRect> InsetRects(Engine::Scene& scene, const std::vector<Engine::Camera*>& insets, int width,
+                                  int height) {
+    const Engine::Platform& platform = scene.GetPlatform();
+    const glm::vec2 toPixels(static_cast<float>(width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
+                             static_cast<float>(height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    std::vector<PixelRect> rects;
+    for (const Engine::Camera* camera : insets) {
+        const Engine::Rect rect = camera->PixelRect();
+        const auto x0 = static_cast<int>(std::lround(rect.x * toPixels.x));
+        const auto y0 = static_cast<int>(std::lround(rect.y * toPixels.y));
+        const auto x1 = static_cast<int>(std::lround(rect.XMax() * toPixels.x));
+        const auto y1 = static_cast<int>(std::lround(rect.YMax() * toPixels.y));
+        rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return rects;
 }
 
 const void* IndexOffset(std::uint32_t first) {
@@ -94,10 +119,12 @@ const void* IndexOffset(std::uint32_t first) {
 }  // namespace
 
 struct Renderer::Resources {
-    // The lit meshes' program for each shadow mode (none, hard, soft) without and with flash lights:
-    // index LitVariant(shadows, flashes).
-    std::array<ShaderProgram, 6> lit;
-    ShaderProgram shadow, sky, ui, particles, compose, glow;
+    // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
+    // with their paths on water too: index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
+    std::array<ShaderProgram, 10> lit;
+    ShaderProgram shadow, sky, ui, compose, glow;
+    // The sparks, their image in still water, and their bright part for the glow.
+    ShaderProgram particles, mirroredParticles, glowParticles;
     TextureCache textures;
     MeshCache meshes;
     GlyphAtlas atlas;
@@ -172,18 +199,33 @@ bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
     // Every program is handed over first; the driver compiles them while the rest is set up.
     for (int shadows = 0; shadows < 3; ++shadows)
-        for (const bool flashes : {false, true}) {
+        for (int flashes = 0; flashes < 3; ++flashes) {
             const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
-                                        std::to_string(shadows) + "\n#define FLASHES " + (flashes ? "1" : "0") +
+                                        std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
                                         "\n";
-            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment, version);
+            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment,
+                                                      version + "#define UNLIT 0\n");
         }
+    r.lit[kUnlitVariant].Begin(
+        "unlit", Shaders::kLitVertex, Shaders::kLitFragment,
+        std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS 0\n#define FLASHES 0\n#define UNLIT 1\n");
     r.shadow.Begin("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment);
     r.sky.Begin("sky", Shaders::kSkyVertex, Shaders::kSkyFragment);
     r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
-    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment);
+    const auto particleVersion = [](bool mirror, bool glow) {
+        return std::string(ShaderProgram::TARGET_VERSION) + "#define MIRROR " + (mirror ? "1" : "0") +
+               "\n#define GLOW " + (glow ? "1" : "0") + "\n";
+    };
+    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                      particleVersion(false, false));
+    r.mirroredParticles.Begin("mirrored particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                              particleVersion(true, false));
+    r.glowParticles.Begin("glow particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+                          particleVersion(false, true));
     r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
-    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment);
+    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
+                 std::string(ShaderProgram::TARGET_VERSION) + "#define LEVELS " +
+                     std::to_string(BloomForm::LEVELS) + "\n");
     r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
@@ -248,7 +290,8 @@ bool Renderer::FinishStart(std::string* error) {
     Resources& r = *gpu;
     if (!r.programsPending) return !r.programsFailed;
     r.programsPending = false;
-    std::vector<ShaderProgram*> programs = {&r.shadow, &r.sky, &r.ui, &r.particles, &r.compose, &r.glow};
+    std::vector<ShaderProgram*> programs = {&r.shadow,        &r.sky,     &r.ui,  &r.particles, &r.mirroredParticles,
+                                            &r.glowParticles, &r.compose, &r.glow};
     for (ShaderProgram& lit : r.lit) programs.push_back(&lit);
     for (ShaderProgram* program : programs)
         if (!program->Finish(error)) {
@@ -309,9 +352,15 @@ void Renderer::WarmUp() {
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const ShaderProgram& lit : r.lit) draw(lit);
     draw(r.particles);
+    draw(r.mirroredParticles);
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
     draw(r.ui);
+    Gl::BlendFunc(GL_ONE, GL_ONE);
+    draw(r.glow);
+    Gl::BlendEquation(GL_MAX);
+    draw(r.glowParticles);
+    Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     draw(r.compose);
     Gl::BindVertexArray(0);
@@ -342,6 +391,7 @@ struct Renderer::Frame {
     std::vector<FlashLight> flashes;  // the break flashes that light this frame
     BloomForm glow;                   // how this frame's glow is made
     bool glowReady = false;           // GlowPass left a glow to add
+    Engine::Bounds sparks;            // around every particle and trail drawn, world space
 };
 
 void Renderer::AddFrameTime(double seconds, double budget) { gpu->scale.AddFrame(seconds, budget); }
@@ -354,7 +404,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     if (r.programsPending) {
         std::string error;
         if (!FinishStart(&error)) Engine::Log::Error("Renderer: " + error + "; drawing nothing");
-        stats.programsBuiltInFrame = r.programsFailed ? 0 : 6;
+        stats.programsBuiltInFrame = r.programsFailed ? 0 : static_cast<int>(r.lit.size()) + 8;
     }
     if (r.programsFailed) return;
     const std::size_t uploadsBefore = r.textures.FirstUploads();
@@ -590,6 +640,25 @@ void Renderer::BackgroundPass(Frame& frame) {
     const glm::vec4 clear = frame.camera ? frame.camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.camera) return;
+    // The insets cover their rectangles whole: nearest depth there, so that the main view's meshes,
+    // sky and sparks shade none of those pixels. Shrunk to whole pixels of a scaled view.
+    const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
+    if (insets.empty()) return;
+    const float sx = static_cast<float>(frame.viewWidth) / static_cast<float>(frame.width);
+    const float sy = static_cast<float>(frame.viewHeight) / static_cast<float>(frame.height);
+    Gl::Enable(GL_SCISSOR_TEST);
+    const GLfloat nearest = 0.0f;
+    for (const PixelRect& at : InsetRects(frame.scene, insets, frame.width, frame.height)) {
+        const auto x0 = static_cast<GLint>(std::ceil(static_cast<float>(at.x) * sx));
+        const auto y0 = static_cast<GLint>(std::ceil(static_cast<float>(at.y) * sy));
+        const auto x1 = static_cast<GLint>(std::floor(static_cast<float>(at.x + at.width) * sx));
+        const auto y1 = static_cast<GLint>(std::floor(static_cast<float>(at.y + at.height) * sy));
+        if (x1 <= x0 || y1 <= y0) continue;
+        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+        Gl::ClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    Gl::Disable(GL_SCISSOR_TEST);
 }
 
 // The sky, after the opaque meshes and at the far plane, so that it shades
@@ -627,12 +696,13 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-    const bool flashes = !frame.flashes.empty();
+    const int flashes = frame.flashes.empty()                                      ? 0
+                        : settings.mirror && settings.mirrorStrength > 0.0f ? 2
+                                                                            : 1;
     // The frame's uniforms go to a variant the first time this pass uses it.
-    std::array<bool, 6> ready{};
+    std::array<bool, std::tuple_size_v<decltype(r.lit)>> ready{};
     ShaderProgram* current = nullptr;
-    const auto use = [&](int itemShadows) -> ShaderProgram& {
-        const std::size_t variant = LitVariant(itemShadows, flashes);
+    const auto use = [&](std::size_t variant) -> ShaderProgram& {
         ShaderProgram& lit = r.lit[variant];
         if (current == &lit) return lit;
         current = &lit;
@@ -650,8 +720,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         lit.Set("u_shadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowMapSize)));
         lit.Set("u_normalBias", frame.fit.texelSize * 1.5f);
         SetFlashes(lit, frame);
-        lit.Set("u_mirror", settings.mirror ? 1 : 0);
-        lit.Set("u_mirrorHeight", settings.mirrorHeight);
+        lit.Set("u_mirrorHeight", settings.mirror ? settings.mirrorHeight : kNoMirrorHeight);
         lit.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
         lit.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
         return lit;
@@ -679,12 +748,13 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         }
         // A mirroring transform turns the winding around.
         Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-        ShaderProgram& lit = use(item.renderer->receiveShadows ? shadowMode : 0);
+        ShaderProgram& lit = use(material.unlit                   ? kUnlitVariant
+                                 : item.renderer->receiveShadows ? LitVariant(shadowMode, flashes)
+                                                                 : LitVariant(0, flashes));
         lit.Set("u_model", item.model);
         lit.Set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
         lit.Set("u_color", material.color);
-        lit.Set("u_unlit", material.unlit ? 1 : 0);
-        lit.Set("u_transparent", material.transparent ? 1 : 0);
+        lit.Set("u_transparent", material.transparent ? 1.0f : 0.0f);
         lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
         lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
         Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
@@ -711,8 +781,6 @@ void Renderer::ParticlePass(Frame& frame) {
     Gl::DepthMask(GL_FALSE);
     r.particles.Use();
     r.particles.Set("u_viewProjection", frame.viewProjection);
-    r.particles.Set("u_mirror", 0);
-    r.particles.Set("u_bloomThreshold", 0.0f);
     SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndices.size()), GL_UNSIGNED_INT, nullptr);
@@ -731,6 +799,7 @@ void Renderer::UploadParticles(Frame& frame) {
     const auto& particleVertices = r.particleBuilder.Vertices();
     const auto& particleIndices = r.particleBuilder.Indices();
     if (particleIndices.empty()) return;
+    for (const ParticleVertex& vertex : particleVertices) frame.sparks.Encapsulate(vertex.position);
     Gl::BindVertexArray(r.particleVao);
     Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
     Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
@@ -771,15 +840,16 @@ void Renderer::ReflectionPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Gl::DepthMask(GL_FALSE);
-    r.particles.Use();
-    r.particles.Set("u_mirror", 1);
-    r.particles.Set("u_mirrorHeight", settings.mirrorHeight);
-    r.particles.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
-    r.particles.Set("u_eye", eye);
-    r.particles.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
+    ShaderProgram& mirrored = r.mirroredParticles;
+    mirrored.Use();
+    mirrored.Set("u_viewProjection", frame.viewProjection);
+    SetFlashes(mirrored, frame);
+    mirrored.Set("u_mirrorHeight", settings.mirrorHeight);
+    mirrored.Set("u_mirrorStrength", std::clamp(settings.mirrorStrength, 0.0f, 1.0f));
+    mirrored.Set("u_eye", eye);
+    mirrored.Set("u_time", static_cast<float>(std::fmod(frame.scene.GetTime().time, 1000.0)));
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    r.particles.Set("u_mirror", 0);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
     ++stats.drawCalls;
@@ -807,14 +877,13 @@ void Renderer::GlowPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendEquation(GL_MAX);
     Gl::DepthMask(GL_FALSE);
-    r.particles.Use();
-    r.particles.Set("u_viewProjection", frame.viewProjection);
-    r.particles.Set("u_mirror", 0);
-    SetFlashes(r.particles, frame);
-    r.particles.Set("u_bloomThreshold", kBloomThreshold);
+    ShaderProgram& bright = r.glowParticles;
+    bright.Use();
+    bright.Set("u_viewProjection", frame.viewProjection);
+    SetFlashes(bright, frame);
+    bright.Set("u_bloomThreshold", kBloomThreshold);
     Gl::BindVertexArray(r.particleVao);
     Gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    r.particles.Set("u_bloomThreshold", 0.0f);
     Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
@@ -829,19 +898,24 @@ void Renderer::GlowPass(Frame& frame) {
 void Renderer::AddGlow(Frame& frame) {
     Resources& r = *gpu;
     if (!frame.glowReady) return;
+    // Only where the glow can reach: the rest of the view would add zero.
+    const PixelRect reach = GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
+    if (reach.Empty()) return;
+    Gl::Enable(GL_SCISSOR_TEST);
+    Gl::Scissor(reach.x, reach.y, reach.width, reach.height);
     Gl::Disable(GL_DEPTH_TEST);
     Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE);
     r.glow.Use();
     r.glow.Set("u_strength", kBloomStrength);
-    r.glow.Set("u_levels", frame.glow.levels);
     r.glow.Set("u_texel", glm::vec2(1.0f / static_cast<float>(r.glowWidth), 1.0f / static_cast<float>(r.glowHeight)));
     Gl::ActiveTexture(GL_TEXTURE0);
     Gl::BindTexture(GL_TEXTURE_2D, r.glowTexture);
     Gl::BindVertexArray(r.emptyVao);
     Gl::DrawArrays(GL_TRIANGLES, 0, 3);
     Gl::Disable(GL_BLEND);
+    Gl::Disable(GL_SCISSOR_TEST);
     ++stats.drawCalls;
     ++stats.glowDrawCalls;
 }
@@ -901,21 +975,15 @@ void Renderer::InsetPass(Frame& frame) {
     Resources& r = *gpu;
     const std::vector<Engine::Camera*> insets = Engine::Camera::Insets(frame.scene);
     if (insets.empty()) return;
-    const Engine::Platform& platform = frame.scene.GetPlatform();
-    const glm::vec2 toPixels(
-        static_cast<float>(frame.width) / static_cast<float>(std::max(platform.ScreenWidth(), 1)),
-        static_cast<float>(frame.height) / static_cast<float>(std::max(platform.ScreenHeight(), 1)));
+    const std::vector<PixelRect> rects = InsetRects(frame.scene, insets, frame.width, frame.height);
     Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
     Gl::Enable(GL_SCISSOR_TEST);
-    for (const Engine::Camera* camera : insets) {
-        const Engine::Rect rect = camera->PixelRect();
-        const auto x0 = static_cast<GLint>(std::lround(rect.x * toPixels.x));
-        const auto y0 = static_cast<GLint>(std::lround(rect.y * toPixels.y));
-        const auto x1 = static_cast<GLint>(std::lround(rect.XMax() * toPixels.x));
-        const auto y1 = static_cast<GLint>(std::lround(rect.YMax() * toPixels.y));
-        if (x1 <= x0 || y1 <= y0) continue;
-        Gl::Viewport(x0, y0, x1 - x0, y1 - y0);
-        Gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        const Engine::Camera* camera = insets[i];
+        const PixelRect& at = rects[i];
+        if (at.Empty()) continue;
+        Gl::Viewport(at.x, at.y, at.width, at.height);
+        Gl::Scissor(at.x, at.y, at.width, at.height);
         Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         Gl::DepthMask(GL_TRUE);
         const glm::vec4 clear = camera->backgroundColor;

@@ -9,9 +9,11 @@ namespace App::Shaders {
 
 // Meshes lit by the directional light, an ambient that blends sky and ground
 // by facing, and the light's shadow map. The fragment shader is built in
-// variants by SHADOWS (0 none, 1 hard, 2 soft) and FLASHES (0 or 1): a driver
-// that runs both sides of every branch (software GL) would otherwise pay for
-// the shadow filter and the flash lights on every pixel, used or not.
+// variants by SHADOWS (0 none, 1 hard, 2 soft) and FLASHES (0 none, 1 the
+// flashes' light, 2 their light and their paths on still water), and once
+// more with UNLIT 1 for what shows its own colour: a driver that runs both
+// sides of every branch (software GL) would otherwise pay for the shadow
+// filter, the flash lights and the lighting on every pixel, used or not.
 inline constexpr std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -44,8 +46,8 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
-uniform int u_unlit;
-uniform int u_transparent;
+// 0 or 1: chooses by blending, not by branching.
+uniform float u_transparent;
 uniform float u_smoothness;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
@@ -62,8 +64,8 @@ uniform int u_flashCount;
 uniform vec3 u_flashPosition[6];
 uniform vec3 u_flashColor[6];
 uniform float u_flashReach;
-// Still water at u_mirrorHeight when u_mirror is 1: each flash lays a glittering path on it.
-uniform int u_mirror;
+// Still water at u_mirrorHeight (far below everything when there is none): each flash lays a
+// glittering path on it.
 uniform float u_mirrorHeight;
 uniform float u_mirrorStrength;
 uniform float u_time;
@@ -71,9 +73,9 @@ out vec4 o_color;
 
 // The broken-up image of each flash on choppy water: a column under it, across
 // the water towards the eye, flickering with the swells.
-#if FLASHES
+#if FLASHES == 2
 vec3 FlashPaths(vec3 n) {
-    if (u_mirror == 0 || abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
+    if (abs(v_worldPosition.y - u_mirrorHeight) > 0.6 || n.y < 0.8) return vec3(0.0);
     vec3 p = v_worldPosition;
     vec2 toHere = normalize(p.xz - u_cameraPosition.xz);
     float swell = sin(p.z * 2.3 + u_time * 2.2 + sin(p.x * 1.3 - u_time * 0.7) * 2.5);
@@ -117,11 +119,10 @@ void main() {
     vec4 tex = texture(u_mainTex, v_uv);
     vec4 tint = vec4(u_color.rgb * u_color.a, u_color.a) * vec4(v_color.rgb * v_color.a, v_color.a);
     // Opaque surfaces wear the texture like a decal: where it is clear the plain colour shows.
-    vec4 base = u_transparent == 1 ? tint * tex : vec4(tint.rgb * (tex.rgb + (1.0 - tex.a)), 1.0);
-    if (u_unlit == 1) {
-        o_color = base;
-        return;
-    }
+    vec4 base = mix(vec4(tint.rgb * (tex.rgb + (1.0 - tex.a)), 1.0), tint * tex, u_transparent);
+#if UNLIT
+    o_color = base;
+#else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -u_lightDirection;
@@ -146,9 +147,12 @@ void main() {
         float glint = pow(max(dot(n, normalize(f + toEye)), 0.0), shininess) * u_smoothness;
         color += base.rgb * arriving * facing + arriving * glint * base.a;
     }
+#if FLASHES == 2
     color += FlashPaths(n) * base.a;
 #endif
+#endif
     o_color = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -168,26 +172,28 @@ void main() {}
 )";
 
 // The sky: one triangle over the screen, coloured by the height of the view ray.
+// The ray is made at the corners: through a perspective (or parallel) view it
+// varies linearly over the screen, so the pixels only normalise it.
 inline constexpr std::string_view kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    v_ndc = p;
+    vec4 nearPoint = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+    v_ray = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr std::string_view kSkyFragment = R"(
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inverseViewProjection;
+in vec3 v_ray;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 out vec4 o_color;
 void main() {
-    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 direction = normalize(v_ray);
     // Dusk glows low on the horizon; a little above it the night takes over.
     float t = smoothstep(-0.3, 0.5, direction.y);
     vec3 color = mix(u_horizon, u_zenith, sqrt(t));
@@ -227,6 +233,8 @@ void main() {
 // (alpha 0) adds and smoke (alpha 1) covers. Sprites glow: a soft star, a
 // wide faint halo around it, and a white-hot centre; every term reaches zero
 // at the quad's edge, so no square ever shows. Ribbons fade across their width.
+// Built in three variants: the sparks (MIRROR 0, GLOW 0), their image in still
+// water (MIRROR 1) and the bright part of them for the glow (GLOW 1).
 inline constexpr std::string_view kParticleVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_shape;
@@ -236,8 +244,7 @@ uniform int u_flashCount;
 uniform vec3 u_flashPosition[6];
 uniform vec3 u_flashColor[6];
 uniform float u_flashReach;
-// Mirrored in the water plane at u_mirrorHeight when u_mirror is 1.
-uniform int u_mirror;
+// Mirrored in the water plane at u_mirrorHeight.
 uniform float u_mirrorHeight;
 uniform vec3 u_eye;
 out vec4 v_shape;
@@ -254,7 +261,8 @@ void main() {
     }
     v_color.rgb += light * (0.6 * a_color.a);
     vec3 p = a_position;
-    if (u_mirror == 1) {
+#if MIRROR
+    {
         vec3 image = vec3(p.x, 2.0 * u_mirrorHeight - p.y, p.z);
         // Drawn where the eye's ray to the image meets the water (the same place on screen),
         // a hand above the swells, so the water's own depth lets it through and what stands
@@ -263,9 +271,10 @@ void main() {
         float t = clamp((u_eye.y - surface) / max(u_eye.y - image.y, 0.001), 0.0, 1.0);
         p = u_eye + (image - u_eye) * t;
         v_water = p.xz;
-    } else {
-        v_water = vec2(0.0);
     }
+#else
+    v_water = vec2(0.0);
+#endif
     gl_Position = u_viewProjection * vec4(p, 1.0);
 }
 )";
@@ -275,47 +284,39 @@ precision highp float;
 in vec4 v_shape;
 in vec4 v_color;
 in vec2 v_water;
-// highp as in the vertex stage: GLSL ES links a uniform of both stages only at one precision.
-uniform highp int u_mirror;
 uniform float u_mirrorStrength;
 uniform float u_time;
-// Above 0: only what is brighter than this, for the glow, and it adds without covering.
+// Only what is brighter than this goes into the glow.
 uniform float u_bloomThreshold;
 out vec4 o_color;
 void main() {
     float r2 = dot(v_shape.xy, v_shape.xy);
     if (r2 >= 1.0) discard;
     float edge = (1.0 - r2) * (1.0 - r2);
-    float light;
-    float hot;
-    if (v_shape.z <= 0.0) {
-        // Across a ribbon: brightest along its middle.
-        light = edge;
-        hot = pow(edge, 4.0);
-    } else {
-        // Distance in the star's own radii.
-        float s = r2 * v_shape.z * v_shape.z;
-        light = (exp(-2.2 * s) + 0.35 * exp(-0.45 * s)) * edge;
-        hot = exp(-7.0 * s);
-    }
+    // Across a ribbon (z 0) brightest along its middle; a sprite by its distance in the star's own radii.
+    float s = r2 * v_shape.z * v_shape.z;
+    float light = v_shape.z <= 0.0 ? edge : (exp(-2.2 * s) + 0.35 * exp(-0.45 * s)) * edge;
+#if GLOW
+    // The glow takes the spark's colour, not its white-hot core, so it tints what is around;
+    // it adds without covering.
+    vec3 glow = v_color.rgb * light;
+    float bright = max(max(glow.r, glow.g), glow.b);
+    o_color = vec4(glow * smoothstep(u_bloomThreshold, 1.0, bright), 0.0);
+#else
+    float edge2 = edge * edge;
+    float hot = v_shape.z <= 0.0 ? edge2 * edge2 : exp(-7.0 * s);
     float peak = max(max(v_color.r, v_color.g), v_color.b);
     vec3 rgb = v_color.rgb * light + vec3(v_shape.w * hot * peak);
     float cover = v_color.a * light;
-    if (u_mirror == 1) {
-        // Swells break the reflection into bands that drift towards the eye.
-        float band = sin(v_water.y * 5.0 - u_time * 2.5 + sin(v_water.x * 0.6 + u_time) * 2.0);
-        float ripple = 0.35 + 0.65 * smoothstep(-0.3, 0.9, band);
-        rgb *= u_mirrorStrength * ripple;
-        cover *= u_mirrorStrength;
-    }
-    if (u_bloomThreshold > 0.0) {
-        // The glow takes the spark's colour, not its white-hot core, so it tints what is around.
-        vec3 glow = v_color.rgb * light;
-        float bright = max(max(glow.r, glow.g), glow.b);
-        o_color = vec4(glow * smoothstep(u_bloomThreshold, 1.0, bright), 0.0);
-        return;
-    }
+#if MIRROR
+    // Swells break the reflection into bands that drift towards the eye.
+    float band = sin(v_water.y * 5.0 - u_time * 2.5 + sin(v_water.x * 0.6 + u_time) * 2.0);
+    float ripple = 0.35 + 0.65 * smoothstep(-0.3, 0.9, band);
+    rgb *= u_mirrorStrength * ripple;
+    cover *= u_mirrorStrength;
+#endif
     o_color = vec4(rgb, cover);
+#endif
 }
 )";
 
@@ -346,13 +347,13 @@ precision mediump float;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform float u_strength;
-uniform int u_levels;
 uniform vec2 u_texel;
 out vec4 o_color;
 void main() {
     vec3 sum = vec3(0.0);
     float weight = 0.0;
-    for (int i = 1; i <= u_levels; ++i) {
+    // LEVELS is a constant of the build, so the loop unrolls.
+    for (int i = 1; i <= LEVELS; ++i) {
         // Nudged by half a texel of the level, so its blocks do not line up with the next one's.
         float lod = float(i);
         float w = 1.0 / lod;

@@ -9,7 +9,13 @@
 // every frame ended with glFinish so that the GL's work is inside it; ticking
 // the scene is not. The scripted player reaches the game's frames through
 // pointer input, ticking without drawing on the way. The two game frames are
-// also broken down by pass (each waited for with glFinish). Prints one JSON object.
+// also broken down by pass (each waited for with glFinish). Beside the wall
+// times, the floor and the main frames also give the CPU time the process
+// spent on them (software GL's own threads included): on a machine busy with
+// other work that follows the work done more closely than the wall clock does.
+// Prints one JSON object.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,20 +54,36 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// Milliseconds of CPU time used by every thread of the process so far.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The median CPU milliseconds of the frames the last MeasureFrames measured.
+double lastCpuMs = 0.0;
+
 // The median milliseconds of draw after the warm-up calls; tick runs before each, untimed.
 double MeasureFrames(
     App::DesktopWindow& window, const std::function<void()>& draw, const std::function<void()>& tick = [] {}) {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < kWarmUp + kMeasured; ++i) {
         tick();
         App::Gl::Finish();
+        const double cpuBegin = ProcessCpuMs();
         const auto begin = std::chrono::steady_clock::now();
         draw();
         App::Gl::Finish();
         const auto end = std::chrono::steady_clock::now();
-        if (i >= kWarmUp) times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        const double cpuEnd = ProcessCpuMs();
+        if (i >= kWarmUp) {
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            cpu.push_back(cpuEnd - cpuBegin);
+        }
         window.Swap();
     }
+    lastCpuMs = Median(cpu);
     return Median(times);
 }
 
@@ -188,6 +210,7 @@ int main() {
     App::Gl::GetIntegerv(GL_SAMPLES, &samples);
 
     const double floor = FillFloor(*window);
+    const double floorCpu = lastCpuMs;
 
     // The game, played by the scripted player up to the frames measured.
     Engine::Scene game;
@@ -214,7 +237,7 @@ int main() {
     auto& quality = game.Service<Engine::GraphicsQuality>().quality;
     int craftingFrames = 0, craftingRedraws = 0, previewParticles = 0;
     double crafting = 0.0, craftingLow = 0.0, craftingPaired = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0,
-           launchGlow = 0.0, launchNoGlow = 0.0;
+           launchGlow = 0.0, launchNoGlow = 0.0, craftingCpu = 0.0, launchCpu = 0.0;
     std::string craftingPasses = "{}", launchPasses = "{}";
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
@@ -222,6 +245,7 @@ int main() {
         quality = Engine::EnGraphicsQuality::HIGH;
         shadowRedraws = 0;
         crafting = MeasureFrames(*window, drawGame, tickGame);
+        craftingCpu = lastCpuMs;
         previewParticles = renderer->Stats().insetParticles;
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
@@ -241,6 +265,7 @@ int main() {
     if (playUntil([&] { return BenchSupport::LiveParticles(game) > 300; }, 40000)) {
         quality = Engine::EnGraphicsQuality::HIGH;
         launch = MeasureFrames(*window, drawGame, tickGame);
+        launchCpu = lastCpuMs;
         launchParticles = BenchSupport::LiveParticles(game);
         launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
@@ -257,6 +282,7 @@ int main() {
     sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::HIGH;
     const double skyMs = MeasureFrames(
         *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+    const double skyCpu = lastCpuMs;
     // What the glow around the sparks costs at the busiest.
     const auto [skyGlowMs, skyNoGlowMs] = MeasureShownAndHidden(
         *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); },
@@ -298,10 +324,11 @@ int main() {
         "\"show_ms\": %.3f, \"show_low_ms\": %.3f, \"show_particles\": %zu, \"show_fireworks\": %d, "
         "\"sky_ms\": %.3f, \"sky_low_ms\": %.3f, \"sky_glow_ms\": %.3f, \"sky_no_glow_ms\": %.3f, "
         "\"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", \"crafting_passes_ms\": %s, "
-        "\"launch_passes_ms\": %s}\n",
+        "\"launch_passes_ms\": %s, \"floor_cpu_ms\": %.3f, \"crafting_cpu_ms\": %.3f, \"launch_cpu_ms\": %.3f, "
+        "\"sky_cpu_ms\": %.3f}\n",
         size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingPaired,
         craftingBare, previewParticles, launch, launchLow, launchGlow, launchNoGlow, launchParticles, show, showLow,
         showParticles, shelf.fireworks, skyMs, skyLowMs, skyGlowMs, skyNoGlowMs, skyParticles, craftingRedraws,
-        craftingFrames, craftingPasses.c_str(), launchPasses.c_str());
+        craftingFrames, craftingPasses.c_str(), launchPasses.c_str(), floorCpu, craftingCpu, launchCpu, skyCpu);
     return 0;
 }

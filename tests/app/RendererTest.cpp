@@ -219,6 +219,25 @@ TEST_F(CacheTest, OpaqueSurfacesWearTexturesLikeDecals) {
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 128, 255));
 }
 
+TEST_F(CacheTest, TransparentSurfacesShowThroughWhereTheirTextureIsClear) {
+    // The decal texture again, on glass: its clear half shows what is behind, not the material's colour.
+    paint.color = {1, 1, 0.5f, 1};
+    paint.transparent = true;
+    Engine::Texture decal = Engine::Texture::FromPixels("decal", 2, 1, {0, 0, 0, 0, 0, 0, 255, 255});
+    paint.SetMainTexture(&decal);
+    block.SetUvs(std::vector<glm::vec2>(block.VertexCount(), glm::vec2(0.25f, 0.5f)));
+    const glm::vec4 bg = Engine::Camera::Main(scene)->backgroundColor;
+    const glm::ivec4 behind(glm::vec3(bg) * 255.0f + 0.5f, 255);
+    const glm::ivec4 seen = Centre(Draw(scene));
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(seen[c], behind[c], 1) << "channel " << c;
+    paint.SetVector(Engine::Material::MAIN_TEX_ST, {1, 1, 0.5f, 0});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 128, 255));
+    // And opaque once more: the same lookups wear the texture like a decal.
+    paint.transparent = false;
+    paint.SetVector(Engine::Material::MAIN_TEX_ST, {1, 1, 0, 0});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 128, 255));
+}
+
 TEST_F(CacheTest, MasksClipImagesOnScreen) {
     auto& canvasObject = scene.CreateObject<Engine::RectTransform>("Canvas");
     canvasObject.AddComponent<Engine::Canvas>();
