@@ -81,6 +81,7 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     if (texture.HasMipLevels()) {
         if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
         DefineLevels(entry.handle, texture.MipLevels(), mipmaps);
+        entry.width = entry.height = 0;
         ++uploads;
         texture.ReleasePixels();
         return true;
@@ -107,8 +108,20 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     }
     // Premultiplied pixels filter and mip without dark fringes around transparent edges.
     Engine::PremultiplyAlpha(pixels);
-    if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
-    Define(entry.handle, width, height, pixels.data(), mipmaps);
+    if (entry.handle != 0 && entry.width == width && entry.height == height) {
+        // New content of the same size (the glyph atlas, as glyphs are added) goes into the storage
+        // the GL has, instead of the driver making new storage and letting the old go each time.
+        Gl::BindTexture(GL_TEXTURE_2D, entry.handle);
+        Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        if (mipmaps) Gl::GenerateMipmap(GL_TEXTURE_2D);
+    } else {
+        if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
+        Define(entry.handle, width, height, pixels.data(), mipmaps);
+        entry.width = width;
+        entry.height = height;
+    }
     ++uploads;
     // The GL has its own copy now; one that can be made again is not kept twice.
     texture.ReleasePixels();

@@ -60,6 +60,7 @@ private:
         std::uint64_t lastUsed = 0;
         bool failed = false;
         bool ahead = false;  // uploaded ahead of use and not drawn since
+        int width = 0, height = 0;  // of straight pixels defined before, which new ones of that size replace in place
     };
     GLuint Get(const Engine::Texture* texture, bool mipmaps, bool ahead);
     bool Upload(const Engine::Texture& texture, bool mipmaps, Entry& entry);

@@ -181,6 +181,9 @@ TEST_F(CacheTest, ChangedMeshesAndTexturesAreUploadedAgain) {
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 255, 0, 255));
     texture.SetPixels(1, 1, {0, 0, 255, 255});
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 255, 255));
+    // New content of another size gets storage of that size (same-size content is written in place).
+    texture.SetPixels(2, 2, {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 0, 255, 255));
     // Another texture at the same address is another texture.
     texture = Engine::Texture::FromPixels("swatch", 1, 1, {255, 255, 0, 255});
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 0, 255));
