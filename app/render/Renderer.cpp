@@ -1025,7 +1025,8 @@ void Renderer::UiPass(Frame& frame) {
 }
 
 // After the first frame, which uploads only what it draws: the scene's other textures, a few a
-// frame, so that a screen shown later does not stall its first frame on them.
+// frame, so that a screen shown later does not stall its first frame on them; no more of them than
+// kUploadAheadHeld waits undrawn in the GL (see TextureCache::UploadAhead).
 void Renderer::UploadAheadPass(Frame& frame) {
     Resources& r = *gpu;
     if (r.framesDrawn == 0) return;
