@@ -1,7 +1,6 @@
 #include "content/ArtPack.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,14 +19,13 @@ namespace Fireworks::Content {
 
 namespace {
 
-// Every sheet of the pack, decoded when the pack is read (on a thread, where
-// the front end has one), each handed out once.
+// The sheets of the pack, each handed out once. A sheet is decoded only when its texture is first
+// uploaded (and let go again after), so the pack costs its coded bytes, a tenth of the decoded art.
 struct Unpacked {
     std::mutex mutex;
     bool inUse = false;
-    std::map<std::string, std::vector<Engine::MipLevel>, std::less<>> sheets;
-    // The coded pack, a tenth of the decoded sheets' size: kept by the sheets handed out, so that each
-    // lets go of its levels once uploaded and decodes them again if a renderer asks (a lost context).
+    // The sheets whose coding adds up, with their sizes; removed as they are handed out.
+    std::map<std::string, std::pair<int, int>, std::less<>> sheets;
     std::shared_ptr<const Engine::TexturePack> pack;
     // Those handed out already: asked again, they are painted without a word.
     std::set<std::string, std::less<>> given;
@@ -56,7 +54,13 @@ bool UseArtPack(const std::string& path) {
         Engine::Log::Info("Art: no pack at '" + path + "'; painting the art");
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read at its size in one go: grown a piece at a time, the buffer would briefly need twice that.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0u);
+    if (!bytes.empty()) file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) bytes.clear();
     return UseArtPackBytes(std::move(bytes), path);
 }
 
@@ -68,11 +72,10 @@ bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from) {
         Engine::Log::Warning("Art: pack '" + std::string(from) + "' refused (" + why + "); painting the art");
         return false;
     }
-    std::map<std::string, std::vector<Engine::MipLevel>, std::less<>> sheets;
+    std::map<std::string, std::pair<int, int>, std::less<>> sheets;
     for (std::string& name : pack->Names()) {
-        std::optional<std::vector<Engine::MipLevel>> levels = pack->Levels(name);
         // Intact bytes whose runs do not add up: left out, so that sheet is painted (and says so).
-        if (levels) sheets.emplace(std::move(name), std::move(*levels));
+        if (const std::optional<std::pair<int, int>> size = pack->Size(name)) sheets.emplace(std::move(name), *size);
     }
     Unpacked& unpacked = Sheets();
     const std::lock_guard<std::mutex> lock(unpacked.mutex);
@@ -100,7 +103,7 @@ Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Tex
         if (!seen) recording->push_back(Chain(painted));
         return painted;
     }
-    std::optional<std::vector<Engine::MipLevel>> levels;
+    std::optional<std::pair<int, int>> size;
     std::shared_ptr<const Engine::TexturePack> pack;
     bool packed = false;
     {
@@ -108,22 +111,17 @@ Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Tex
         const std::lock_guard<std::mutex> lock(unpacked.mutex);
         packed = unpacked.inUse && unpacked.given.count(name) == 0;
         if (const auto it = unpacked.sheets.find(name); it != unpacked.sheets.end()) {
-            levels = std::move(it->second);
+            size = it->second;
             pack = unpacked.pack;
             unpacked.sheets.erase(it);
             unpacked.given.emplace(name);
         }
     }
-    if (levels) {
-        Engine::Texture texture(std::string(name), levels->front().width, levels->front().height);
-        if (texture.SetMipLevels(std::move(*levels))) {
-            if (pack)
-                texture.SetMipSource([pack, key = std::string(name)] {
-                    return pack->Levels(key).value_or(std::vector<Engine::MipLevel>{});
-                });
-            return texture;
-        }
-    }
+    if (size && pack)
+        return Engine::Texture::FromMipSource(std::string(name), size->first, size->second,
+                                              [pack, key = std::string(name)] {
+                                                  return pack->Levels(key).value_or(std::vector<Engine::MipLevel>{});
+                                              });
     if (packed) Engine::Log::Warning("Art: the pack has no usable '" + std::string(name) + "'; painting it");
     return paint();
 }

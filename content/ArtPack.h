@@ -19,7 +19,7 @@ namespace Fireworks::Content {
 // The version of the art code this program was built from.
 std::string_view ArtVersion();
 
-// Reads the pack at path and decodes every sheet in it, for the PackedArt
+// Reads the pack at path and checks every sheet in it, for the PackedArt
 // calls after it. A missing, cut short, damaged or foreign pack is refused with
 // one log line, and the art is then painted as if there were none. Returns
 // whether the pack is used.
@@ -29,8 +29,9 @@ bool UseArtPackBytes(std::vector<std::uint8_t> bytes, std::string_view from);
 // Paints every sheet again from now on.
 void ForgetArtPack();
 
-// The sheet called name: its mip chain from the pack when the pack holds it,
-// else paint() (a texture of that name with straight pixels). A sheet is
+// The sheet called name: its mip chain from the pack when the pack holds it
+// (decoded when first asked for, see Texture::FromMipSource), else paint() (a
+// texture of that name with straight pixels). A sheet is
 // handed out once, as a start needs it; asked again (a second scene in the
 // process), it is painted. Safe to call from several threads.
 Engine::Texture PackedArt(std::string_view name, const std::function<Engine::Texture()>& paint);

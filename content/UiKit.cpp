@@ -108,10 +108,14 @@ void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
 // The copy lets go of its pixels once the renderer has them, and takes them from the sheet again if asked.
 const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& drawn) {
     if (drawn.HasMipLevels()) {
-        Engine::Texture& copy = assets.textures.emplace_back(drawn.Name(), drawn.Width(), drawn.Height());
-        copy.SetMipLevels(drawn.MipLevels());
-        copy.SetMipSource([&drawn] { return drawn.MipLevels(); });
-        return copy;
+        // Made from the shared sheet when uploaded, which then lets its own levels go: the process
+        // keeps no decoded copy of the sheet beside the GL's.
+        return assets.textures.emplace_back(
+            Engine::Texture::FromMipSource(drawn.Name(), drawn.Width(), drawn.Height(), [&drawn] {
+                std::vector<Engine::MipLevel> levels = drawn.MipLevels();
+                drawn.ReleasePixels();
+                return levels;
+            }));
     }
     Engine::Texture& copy = assets.textures.emplace_back(
         Engine::Texture::FromPixels(drawn.Name(), drawn.Width(), drawn.Height(), drawn.Pixels()));
@@ -213,8 +217,9 @@ const Engine::Texture& HeaderSheet() {
 }  // namespace
 
 void DrawMenuSheets() {
-    MenuSheet();
-    HeaderSheet();
+    // The start screen's first frame shows both: their levels are decoded here, off the main thread.
+    MenuSheet().MipLevels();
+    HeaderSheet().MipLevels();
 }
 
 std::vector<Engine::Texture> PaintMenuSheets() {

@@ -8,6 +8,10 @@
 #include <tuple>
 #include <unordered_set>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -45,6 +49,11 @@ namespace {
 constexpr int kShadowMapSize = 2048;
 // What the frames after the first upload ahead of use: a 512 x 512 picture, or one larger one.
 constexpr std::size_t kUploadAheadBudget = 1u << 20;
+// Of the textures uploaded ahead, how much may wait for its first draw: pictures of the screens a
+// tap away, not of every screen the scene holds (the rest are uploaded in the frame that shows them).
+constexpr std::size_t kUploadAheadHeld = 6u << 20;
+// The frame by which the start's burst of work (building, decoding, first uploads) is over.
+constexpr std::uint64_t kStartSettled = 30;
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
 // What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
@@ -493,8 +502,15 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
     ++r.framesDrawn;
-    r.textures.EndFrame();
+    const int texturesFreed = r.textures.EndFrame();
     r.meshes.EndFrame();
+#ifdef __GLIBC__
+    // The C library keeps what the driver and the start freed unless asked; a texture let go then
+    // gives its memory back instead of leaving a hole in the heap.
+    if (texturesFreed > 0 || r.framesDrawn == kStartSettled) malloc_trim(0);
+#else
+    (void)texturesFreed;
+#endif
 #ifndef __EMSCRIPTEN__
     // The browser paces frames itself, and WebGL's fence wait takes a 64-bit timeout that a GL entry
     // point fetched by address cannot be called with there (a signature mismatch): no fences.
@@ -1077,7 +1093,8 @@ void Renderer::UiPass(Frame& frame) {
 }
 
 // After the first frame, which uploads only what it draws: the scene's other textures, a few a
-// frame, so that a screen shown later does not stall its first frame on them.
+// frame, so that a screen shown later does not stall its first frame on them; no more of them than
+// kUploadAheadHeld waits undrawn in the GL (see TextureCache::UploadAhead).
 void Renderer::UploadAheadPass(Frame& frame) {
     Resources& r = *gpu;
     if (r.framesDrawn == 0) return;
@@ -1099,7 +1116,7 @@ void Renderer::UploadAheadPass(Frame& frame) {
     r.wanted.erase(std::remove_if(r.wanted.begin(), r.wanted.end(),
                                   [&](const Engine::Texture* t) { return !seen.insert(t).second; }),
                    r.wanted.end());
-    const TextureCache::Ahead ahead = r.textures.UploadAhead(r.wanted, kUploadAheadBudget);
+    const TextureCache::Ahead ahead = r.textures.UploadAhead(r.wanted, kUploadAheadBudget, kUploadAheadHeld);
     r.texturesWaiting = ahead.waiting > 0;
     stats.texturesPrefetched = ahead.uploaded;
     stats.prefetchedBytes = ahead.bytes;

@@ -58,10 +58,13 @@ TextureCache::~TextureCache() {
     Gl::DeleteTextures(1, &white);
 }
 
-GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) {
+GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps) { return Get(texture, mipmaps, false); }
+
+GLuint TextureCache::Get(const Engine::Texture* texture, bool mipmaps, bool ahead) {
     if (!texture) return white;
     Entry& entry = entries[texture];
     entry.lastUsed = frame;
+    entry.ahead = ahead && (entry.ahead || entry.handle == 0);
     if (entry.handle == 0 || entry.id != texture->Id() || entry.version != texture->Version()) {
         // A file that failed once is not read again every frame.
         const bool retry = !(entry.failed && entry.id == texture->Id() && entry.version == texture->Version());
@@ -78,6 +81,7 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     if (texture.HasMipLevels()) {
         if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
         DefineLevels(entry.handle, texture.MipLevels(), mipmaps);
+        entry.width = entry.height = 0;
         ++uploads;
         texture.ReleasePixels();
         return true;
@@ -104,47 +108,75 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     }
     // Premultiplied pixels filter and mip without dark fringes around transparent edges.
     Engine::PremultiplyAlpha(pixels);
-    if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
-    Define(entry.handle, width, height, pixels.data(), mipmaps);
+    if (entry.handle != 0 && entry.width == width && entry.height == height) {
+        // New content of the same size (the glyph atlas, as glyphs are added) goes into the storage
+        // the GL has, instead of the driver making new storage and letting the old go each time.
+        Gl::BindTexture(GL_TEXTURE_2D, entry.handle);
+        Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        Gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        if (mipmaps) Gl::GenerateMipmap(GL_TEXTURE_2D);
+    } else {
+        if (entry.handle == 0) Gl::GenTextures(1, &entry.handle);
+        Define(entry.handle, width, height, pixels.data(), mipmaps);
+        entry.width = width;
+        entry.height = height;
+    }
     ++uploads;
     // The GL has its own copy now; one that can be made again is not kept twice.
     texture.ReleasePixels();
     return true;
 }
 
-TextureCache::Ahead TextureCache::UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget) {
+TextureCache::Ahead TextureCache::UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget,
+                                              std::size_t residentBudget) {
+    const auto bytesOf = [](const Engine::Texture& texture) {
+        return static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4u;
+    };
     Ahead ahead;
+    std::size_t held = 0;  // of textures uploaded ahead and still not drawn
     for (const Engine::Texture* texture : wanted) {
         if (!texture) continue;
         const auto found = entries.find(texture);
-        if (found != entries.end() && found->second.id == texture->Id()) {
-            // Drawn or tried before: Get keeps it up to date from here on.
-            found->second.lastUsed = frame;
+        if (found == entries.end() || found->second.id != texture->Id() || !found->second.ahead ||
+            found->second.failed)
             continue;
-        }
-        const std::size_t bytes =
-            static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4u;
+        // Still waiting for its first draw: kept while wanted.
+        found->second.lastUsed = frame;
+        held += bytesOf(*texture);
+    }
+    for (const Engine::Texture* texture : wanted) {
+        if (!texture) continue;
+        const auto found = entries.find(texture);
+        // Drawn or tried before: Get keeps it up to date from here on.
+        if (found != entries.end() && found->second.id == texture->Id()) continue;
+        const std::size_t bytes = bytesOf(*texture);
+        if (held + bytes > residentBudget) continue;
         if (ahead.uploaded > 0 && ahead.bytes + bytes > byteBudget) {
             ++ahead.waiting;
             continue;
         }
-        Get(texture);
+        Get(texture, true, true);
         ++ahead.uploaded;
         ahead.bytes += bytes;
+        held += bytes;
     }
     return ahead;
 }
 
-void TextureCache::EndFrame(std::uint64_t framesToKeep) {
+int TextureCache::EndFrame(std::uint64_t framesToKeep) {
+    int freed = 0;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > framesToKeep) {
             if (it->second.handle) Gl::DeleteTextures(1, &it->second.handle);
+            freed += it->second.handle ? 1 : 0;
             it = entries.erase(it);
         } else {
             ++it;
         }
     }
     ++frame;
+    return freed;
 }
 
 }  // namespace App

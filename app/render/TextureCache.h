@@ -39,11 +39,14 @@ public:
     };
     // Uploads textures that are wanted (in the scene) but not drawn yet, in the given order, until
     // byteBudget is spent; the first always goes, so that one larger than the budget is not left
-    // behind for ever. Those uploaded already are marked as in use, so they are kept while wanted.
-    Ahead UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget);
+    // behind for ever. Of the textures uploaded ahead and not drawn since, at most residentBudget
+    // bytes are held: those are kept while wanted, and one that would not fit waits for its first
+    // draw instead (uploaded then, in that frame). A texture once drawn lives by its draws, as any other.
+    Ahead UploadAhead(std::span<const Engine::Texture* const> wanted, std::size_t byteBudget,
+                      std::size_t residentBudget = SIZE_MAX);
 
-    // Once per frame: frees textures unused for framesToKeep frames.
-    void EndFrame(std::uint64_t framesToKeep = 600);
+    // Once per frame: frees textures unused for framesToKeep frames, and says how many it freed.
+    int EndFrame(std::uint64_t framesToKeep = 600);
     std::size_t Uploads() const { return uploads; }
     // Of those, the first of each texture (not new content of one uploaded before).
     std::size_t FirstUploads() const { return firstUploads; }
@@ -56,7 +59,10 @@ private:
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
         bool failed = false;
+        bool ahead = false;  // uploaded ahead of use and not drawn since
+        int width = 0, height = 0;  // of straight pixels defined before, which new ones of that size replace in place
     };
+    GLuint Get(const Engine::Texture* texture, bool mipmaps, bool ahead);
     bool Upload(const Engine::Texture& texture, bool mipmaps, Entry& entry);
 
     std::unordered_map<const Engine::Texture*, Entry> entries;

@@ -19,6 +19,15 @@ Texture Texture::FromPixels(std::string textureName, int pixelWidth, int pixelHe
     return texture;
 }
 
+Texture Texture::FromMipSource(std::string textureName, int pixelWidth, int pixelHeight,
+                               std::function<std::vector<MipLevel>()> makeLevels) {
+    Texture texture(std::move(textureName), pixelWidth, pixelHeight);
+    if (!makeLevels) return texture;
+    texture.mipSource = std::move(makeLevels);
+    texture.mipsReleased = true;
+    return texture;
+}
+
 bool Texture::SetPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba) {
     if (pixelWidth < 1 || pixelHeight < 1) return false;
     const auto expected = static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4u;

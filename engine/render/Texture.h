@@ -54,7 +54,8 @@ public:
     // Lets go of the CPU copy (pixels, or mip levels) when a source can make it again; otherwise does nothing. The
     // content is unchanged (so is the version): a cache of the texture stays valid.
     void ReleasePixels() const;
-    bool PixelsReleased() const { return released; }
+    // Whether the CPU copy (pixels, or mip levels) is let go, or not made yet: made again when asked for.
+    bool PixelsReleased() const { return released || mipsReleased; }
 
     // Mip levels made ahead of time, already premultiplied: the renderer uploads
     // them as they are instead of premultiplying Pixels() and building the
@@ -69,6 +70,11 @@ public:
     // What makes these same levels again, as SetPixelSource for pixels: with one, ReleasePixels
     // lets the levels go too. Made levels of another shape are refused with an error line.
     void SetMipSource(std::function<std::vector<MipLevel>()> makeLevels);
+
+    // A texture of mip levels that makeLevels makes when they are first asked for (as SetMipSource), not
+    // before: art that may never be drawn costs no memory until it is. Sizes below 1 pixel are raised to 1.
+    static Texture FromMipSource(std::string name, int width, int height,
+                                 std::function<std::vector<MipLevel>()> makeLevels);
 
     // For the renderer's cache: see ResourceStamp.
     std::uint64_t Id() const { return stamp.Id(); }

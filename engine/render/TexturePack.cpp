@@ -82,6 +82,21 @@ bool DecodeRuns(const std::uint8_t* in, std::size_t size, std::vector<std::uint8
     return out == end;
 }
 
+// Whether runs decode to exactly bytes bytes, read as DecodeRuns reads them but without writing.
+bool RunsAddUp(const std::uint8_t* in, std::size_t size, std::size_t bytes) {
+    const std::uint8_t* const inEnd = in + size;
+    std::size_t out = 0;
+    while (in < inEnd) {
+        const unsigned op = *in++;
+        const std::size_t literal = op < 128 ? (op + 1u) * 4u : 4u;
+        if (static_cast<std::size_t>(inEnd - in) < literal) return false;
+        out += op < 128 ? literal : (op - 126u) * 4u;
+        if (out > bytes) return false;
+        in += literal;
+    }
+    return out == bytes;
+}
+
 // Reads forward through a pack, refusing to step past its end.
 struct Reader {
     const std::vector<std::uint8_t>& bytes;
@@ -191,6 +206,18 @@ std::vector<std::string> TexturePack::Names() const {
     names.reserve(entries.size());
     for (const auto& [name, entry] : entries) names.push_back(name);
     return names;
+}
+
+std::optional<std::pair<int, int>> TexturePack::Size(std::string_view name) const {
+    const auto it = entries.find(std::string(name));
+    if (it == entries.end()) return std::nullopt;
+    const Entry& entry = it->second;
+    for (std::size_t i = 0; i < entry.levels.size(); ++i) {
+        const auto bytes = static_cast<std::size_t>(MipSide(entry.width, static_cast<int>(i))) *
+                           static_cast<std::size_t>(MipSide(entry.height, static_cast<int>(i))) * 4u;
+        if (!RunsAddUp(data.data() + entry.levels[i].first, entry.levels[i].second, bytes)) return std::nullopt;
+    }
+    return std::pair{entry.width, entry.height};
 }
 
 std::optional<std::vector<MipLevel>> TexturePack::Levels(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/MipChain.h"
@@ -39,6 +40,9 @@ public:
     // The mip chain of the texture called name; nothing when the pack has none
     // by that name (or its coding does not add up).
     std::optional<std::vector<MipLevel>> Levels(std::string_view name) const;
+    // The size of level 0 of the texture called name, when Levels(name) would give its chain:
+    // the coding is checked without decoding it, so the chain can be decoded later, when it is needed.
+    std::optional<std::pair<int, int>> Size(std::string_view name) const;
 
 private:
     struct Entry {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/render/TextureCache.h"
 #include "content/GameScene.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -180,6 +181,9 @@ TEST_F(CacheTest, ChangedMeshesAndTexturesAreUploadedAgain) {
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 255, 0, 255));
     texture.SetPixels(1, 1, {0, 0, 255, 255});
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(0, 0, 255, 255));
+    // New content of another size gets storage of that size (same-size content is written in place).
+    texture.SetPixels(2, 2, {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255});
+    EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 0, 255, 255));
     // Another texture at the same address is another texture.
     texture = Engine::Texture::FromPixels("swatch", 1, 1, {255, 255, 0, 255});
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 255, 0, 255));
@@ -205,6 +209,32 @@ TEST_F(CacheTest, MipLevelsGivenAheadOfTimeAreTheOnesSampled) {
     // A chain of level 0 alone still samples as complete, from that level.
     ASSERT_TRUE(texture.SetMipLevels({chain.front()}));
     EXPECT_EQ(Centre(Draw(scene)), glm::ivec4(255, 0, 0, 255));
+}
+
+// The GL holds what was drawn lately and, of what was not drawn yet, only what fits the budget held
+// ahead; a picture let go comes back in the frame that draws it.
+TEST_F(CacheTest, TexturesUploadedAheadStayWithinTheirBudgetAndOnesNotDrawnForAWhileAreLetGo) {
+    App::TextureCache cache;
+    const Engine::Texture small = Engine::Texture::FromPixels("small", 4, 4, std::vector<std::uint8_t>(64, 200));
+    const Engine::Texture big = Engine::Texture::FromPixels("big", 8, 8, std::vector<std::uint8_t>(256, 100));
+    const Engine::Texture* const wanted[] = {&big, &small};
+    const App::TextureCache::Ahead ahead = cache.UploadAhead(wanted, 1u << 20, 64);
+    EXPECT_EQ(ahead.uploaded, 1);
+    EXPECT_EQ(ahead.waiting, 0) << "one over the budget held waits for its draw, not for a later frame";
+    EXPECT_EQ(cache.Size(), 1u);
+
+    EXPECT_NE(cache.Get(&big), cache.White());
+    EXPECT_EQ(cache.FirstUploads(), 2u);
+    int freed = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        cache.UploadAhead(wanted, 1u << 20, 64);
+        freed += cache.EndFrame(5);
+    }
+    EXPECT_EQ(freed, 1) << "the drawn one went after 5 frames undrawn; the one held ahead stays while wanted";
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.FirstUploads(), 2u) << "the one let go was not uploaded ahead again over the budget";
+    EXPECT_NE(cache.Get(&big), cache.White());
+    EXPECT_EQ(cache.FirstUploads(), 3u);
 }
 
 TEST_F(CacheTest, OpaqueSurfacesWearTexturesLikeDecals) {

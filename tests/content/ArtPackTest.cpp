@@ -68,6 +68,7 @@ TEST(ArtPack, AGoodPackIsUsedInsteadOfPainting) {
     EXPECT_EQ(painting.calls, 0);
     EXPECT_EQ(texture.Name(), "Dot");
     ASSERT_TRUE(texture.HasMipLevels());
+    EXPECT_TRUE(texture.PixelsReleased()) << "decoded before anything asked for it";
     EXPECT_EQ(texture.MipLevels().size(), 4u);
     EXPECT_EQ(texture.MipLevels()[0].rgba,
               Engine::PremultipliedMipChain(dot.Width(), dot.Height(), dot.Pixels())[0].rgba);

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ TEST(TexturePack, GivesBackEveryLevelOfEveryTexture) {
     for (const Engine::PackedTexture& texture : textures) {
         const auto levels = pack->Levels(texture.name);
         ASSERT_TRUE(levels) << texture.name;
+        EXPECT_EQ(pack->Size(texture.name), std::pair(texture.levels[0].width, texture.levels[0].height));
         ASSERT_EQ(levels->size(), texture.levels.size());
         for (std::size_t i = 0; i < levels->size(); ++i) {
             EXPECT_EQ((*levels)[i].width, texture.levels[i].width);
@@ -109,8 +111,27 @@ TEST(TexturePack, GivesBackEveryLevelOfEveryTexture) {
         }
     }
     EXPECT_FALSE(pack->Levels("Missing"));
+    EXPECT_FALSE(pack->Size("Missing"));
     const std::vector<std::uint8_t> art = textures[0].levels[0].rgba;
     EXPECT_LT(Engine::TexturePack::Encode("v1", textures).size(), art.size()) << "runs are coded short";
+}
+
+// An intact pack (its checksum holds) whose runs make too few or too many bytes for a level: that
+// texture is not given, and its size is not promised, so art decoded later cannot come out short.
+TEST(TexturePack, ATextureWhoseRunsDoNotAddUpHasNoSizeAndNoLevels) {
+    for (const int extra : {-4, 4}) {
+        std::vector<Engine::PackedTexture> textures = SomeTextures();
+        std::vector<std::uint8_t>& last = textures[0].levels.back().rgba;
+        if (extra < 0) last.resize(last.size() - 4);
+        else last.insert(last.end(), 4, 7);
+        std::string why;
+        const std::optional<Engine::TexturePack> pack =
+            Engine::TexturePack::Decode(Engine::TexturePack::Encode("v1", textures), "v1", &why);
+        ASSERT_TRUE(pack) << why;
+        EXPECT_FALSE(pack->Size("Art")) << extra;
+        EXPECT_FALSE(pack->Levels("Art")) << extra;
+        EXPECT_EQ(pack->Size("Dot"), std::pair(1, 1));
+    }
 }
 
 TEST(TexturePack, RefusesAPackThatIsNotWholeIntactAndOfThisVersion) {

@@ -112,4 +112,28 @@ TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
     Engine::Log::SetSink(previous);
 }
 
+// Art that may never be drawn: its levels are made on first use, not when the texture is made.
+TEST(TextureMipLevels, FromASourceAreMadeOnlyWhenFirstAskedFor) {
+    const std::vector<Engine::MipLevel> chain = {{2, 2, Checker()}, {1, 1, {1, 2, 3, 4}}};
+    int made = 0;
+    const Engine::Texture texture = Engine::Texture::FromMipSource("later", 2, 2, [&] {
+        ++made;
+        return chain;
+    });
+    EXPECT_TRUE(texture.HasMipLevels());
+    EXPECT_TRUE(texture.PixelsReleased());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(texture.MipLevels()[0].rgba, chain[0].rgba);
+    EXPECT_EQ(texture.MipLevels().size(), 2u);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(texture.PixelsReleased());
+    texture.ReleasePixels();
+    EXPECT_EQ(texture.MipLevels()[1].rgba, chain[1].rgba);
+    EXPECT_EQ(made, 2);
+
+    const Engine::Texture without = Engine::Texture::FromMipSource("none", 2, 2, nullptr);
+    EXPECT_FALSE(without.HasMipLevels());
+    EXPECT_FALSE(without.PixelsReleased());
+}
+
 }  // namespace
