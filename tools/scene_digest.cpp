@@ -15,6 +15,7 @@
 
 #include "app/AutoPlayer.h"
 #include "content/GameScene.h"
+#include "content/audio/SoundMaker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     scene.MakeActive();
     scene.SetPreferences(&store);
     Fireworks::Content::BuildGameScene(scene);
+    // The whole sound bank before the clock starts: the page makes its clips in its frames and the
+    // desktop on threads beside them, so timed here they would make the two sides' frames differ.
+    Fireworks::Content::Sounds::SoundMaker& sounds = Fireworks::Content::Sounds::SharedMaker();
+    for (std::size_t recipe = 0; recipe < Fireworks::Content::Sounds::Recipes().size(); ++recipe) sounds.Get(recipe);
     App::AutoPlayer player(seed);
     Digest digest;
     constexpr long warmUpFrames = 300;
