@@ -52,8 +52,10 @@ constexpr std::size_t kUploadAheadBudget = 1u << 20;
 // Of the textures uploaded ahead, how much may wait for its first draw: pictures of the screens a
 // tap away, not of every screen the scene holds (the rest are uploaded in the frame that shows them).
 constexpr std::size_t kUploadAheadHeld = 6u << 20;
+#ifdef __GLIBC__
 // The frame by which the start's burst of work (building, decoding, first uploads) is over.
 constexpr std::uint64_t kStartSettled = 30;
+#endif
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
 // What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.

@@ -150,6 +150,8 @@ private:
 
     bool MakeContext();
     bool MakeRenderer();
+    bool StartRenderer();
+    bool FinishRenderer();
     void FollowCanvas();
     void DrawLoading(float progress);
     void FeedSound();
@@ -197,6 +199,26 @@ bool WebGame::MakeRenderer() {
     renderer = App::Renderer::Create([](const char* name) { return emscripten_webgl_get_proc_address(name); }, &error);
     if (!renderer) Engine::Log::Debug("fireworks: cannot draw: " + error);
     return renderer != nullptr;
+}
+
+bool WebGame::StartRenderer() {
+    std::string error;
+    renderer = App::Renderer::Start([](const char* name) { return emscripten_webgl_get_proc_address(name); }, &error);
+    if (!renderer) Engine::Log::Debug("fireworks: cannot draw: " + error);
+    return renderer != nullptr;
+}
+
+bool WebGame::FinishRenderer() {
+    // A context lost since the start took the handed-over programs with it: a whole new renderer.
+    if (!renderer) {
+        rebuildRenderer = false;
+        return MakeRenderer();
+    }
+    std::string error;
+    if (renderer->FinishStart(&error)) return true;
+    Engine::Log::Debug("fireworks: cannot draw: " + error);
+    renderer.reset();
+    return false;
 }
 
 void WebGame::FollowCanvas() {
@@ -298,6 +320,12 @@ void WebGame::Frame() {
                     emscripten_cancel_main_loop();
                     return;
                 }
+                // The shaders are handed over now: the browser compiles them while the art and the
+                // scene are made, and the last step only waits for what is left.
+                if (!StartRenderer()) {
+                    emscripten_cancel_main_loop();
+                    return;
+                }
                 break;
             case 1:
                 // The sounds are not waited for: the game's frames make them once it is up.
@@ -305,14 +333,7 @@ void WebGame::Frame() {
                 Fireworks::Content::UseArtPack("/art.pack");
                 Fireworks::Content::DrawMenuSheets();
                 break;
-            case 2:
-                if (contextLost) return;  // the renderer is made once the context is back
-                if (!MakeRenderer()) {
-                    emscripten_cancel_main_loop();
-                    return;
-                }
-                break;
-            case 3: {
+            case 2: {
                 store = std::make_unique<Engine::SnapshotPreferenceStore>(std::make_unique<BrowserStorage>());
                 if (!store->MovedAside().empty()) {
                     // Kept where a curious player (or a bug report) can still find it.
@@ -343,6 +364,13 @@ void WebGame::Frame() {
                 if (options.autoplay) autoplayer = std::make_unique<App::AutoPlayer>(options.seed);
                 break;
             }
+            case 3:
+                if (contextLost) return;  // the renderer is made once the context is back
+                if (!FinishRenderer()) {
+                    emscripten_cancel_main_loop();
+                    return;
+                }
+                break;
             default:
                 break;
         }
