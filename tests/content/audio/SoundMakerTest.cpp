@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,9 +24,8 @@ bool SameBytes(const Clip& a, const Clip& b) {
     if (a->Format() != b->Format() || a->Channels() != b->Channels() || a->Frequency() != b->Frequency() ||
         a->Samples() != b->Samples() || a->Name() != b->Name())
         return false;
-    return a->Data().size() == b->Data().size() && a->Data16().size() == b->Data16().size() &&
-           std::memcmp(a->Data().data(), b->Data().data(), a->Data().size_bytes()) == 0 &&
-           std::memcmp(a->Data16().data(), b->Data16().data(), a->Data16().size_bytes()) == 0;
+    // Element by element: an empty span's data() may be null, which memcmp must not be given.
+    return std::ranges::equal(a->Data(), b->Data()) && std::ranges::equal(a->Data16(), b->Data16());
 }
 
 Clip Answer(const AudioManager& manager, const Recipe& recipe) {
