@@ -1,18 +1,10 @@
 #include "content/audio/SoundBank.h"
 
-#include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <string>
 #include <utility>
-#include <vector>
 
-#ifndef __EMSCRIPTEN__
-#include <thread>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "content/audio/SoundMaker.h"
 
 namespace Fireworks::Content::Sounds {
 
@@ -92,32 +84,14 @@ Clip* DefaultField(SoundBank& bank, std::string_view key) {
 std::span<const Recipe> Recipes() { return kRecipes; }
 
 SoundBank MakeSoundBank() {
-    // The recipes share nothing (each seeds its own noise), and the whole bank takes a while: they
-    // are made side by side where there are threads, then put in order.
+    // Made by a maker of its own, on its threads where there are any, then put in order.
+    SoundMaker maker;
+    maker.MakeInBackground(SoundMaker::BackgroundThreads());
     const std::span<const Recipe> recipes = Recipes();
-    std::vector<Clip> made(recipes.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < recipes.size(); i = next++) made[i] = recipes[i].make();
-    };
-#ifdef __EMSCRIPTEN__
-    work();  // the page has no threads
-#else
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < std::min(cores, 8u); ++i) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-#ifdef __GLIBC__
-    // Each worker freed its scratch buffers into an arena of its own, which the C library would
-    // otherwise keep for the whole run.
-    malloc_trim(0);
-#endif
-#endif
     SoundBank bank;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         const Recipe& recipe = recipes[i];
-        Clip clip = std::move(made[i]);
+        Clip clip = maker.Get(i);
         switch (recipe.slot) {
             case EnSlot::DEFAULT:
                 if (Clip* field = DefaultField(bank, recipe.key)) *field = std::move(clip);

@@ -48,24 +48,8 @@ std::vector<std::size_t> MakeOrder() {
 // Where recipe's clip sits in the manager's settings; none when the lists are not laid out for it.
 AudioManager::Clip* EntryOf(AudioManager& manager, const Recipe& recipe) {
     switch (recipe.slot) {
-        case EnSlot::DEFAULT: {
-            const std::pair<std::string_view, AudioManager::Clip*> fields[] = {
-                {AudioManager::TAP_BUTTON, &manager.tapButton},
-                {AudioManager::TAP_BUTTON_BACK, &manager.tapButtonBack},
-                {AudioManager::ACTION_NOT_POSSIBLE, &manager.actionNotPossible},
-                {AudioManager::SPENT_MONEY, &manager.spentMoney},
-                {AudioManager::SPAWN_MONEY, &manager.spawnMoney},
-                {AudioManager::ADD_MONEY, &manager.addMoney},
-                {AudioManager::NOT_ENOUGH_MONEY, &manager.notEnoughMoney},
-                {AudioManager::SPENT_CRYSTAL, &manager.spentCrystal},
-                {AudioManager::SPAWN_CRYSTAL, &manager.spawnCrystal},
-                {AudioManager::ADD_CRYSTAL, &manager.addCrystal},
-                {AudioManager::NOT_ENOUGH_CRYSTAL, &manager.notEnoughCrystal},
-            };
-            for (const auto& [key, field] : fields)
-                if (key == recipe.key) return field;
-            return nullptr;
-        }
+        case EnSlot::DEFAULT:
+            return manager.DefaultField(recipe.key);
         case EnSlot::NAMED:
             for (AudioManager::Atributes& sound : manager.sounds)
                 if (sound.key == recipe.key) return &sound.clip;

@@ -174,23 +174,31 @@ AudioManager::Clip AudioManager::OrOnDemand(const Clip& _clip, std::string_view 
     return clipOnDemand(_key);
 }
 
-AudioManager::Clip AudioManager::GetClipDefault(std::string_view _key) const {
-    const std::pair<std::string_view, const Clip*> defaults[] = {
-        {TAP_BUTTON, &tapButton},
-        {TAP_BUTTON_BACK, &tapButtonBack},
-        {ACTION_NOT_POSSIBLE, &actionNotPossible},
-        {SPENT_MONEY, &spentMoney},
-        {SPAWN_MONEY, &spawnMoney},
-        {ADD_MONEY, &addMoney},
-        {NOT_ENOUGH_MONEY, &notEnoughMoney},
-        {SPENT_CRYSTAL, &spentCrystal},
-        {SPAWN_CRYSTAL, &spawnCrystal},
-        {ADD_CRYSTAL, &addCrystal},
-        {NOT_ENOUGH_CRYSTAL, &notEnoughCrystal},
+template <class Self>
+auto AudioManager::DefaultFieldOf(Self& _self, std::string_view _key) -> decltype(&_self.tapButton) {
+    const std::pair<std::string_view, decltype(&_self.tapButton)> defaults[] = {
+        {TAP_BUTTON, &_self.tapButton},
+        {TAP_BUTTON_BACK, &_self.tapButtonBack},
+        {ACTION_NOT_POSSIBLE, &_self.actionNotPossible},
+        {SPENT_MONEY, &_self.spentMoney},
+        {SPAWN_MONEY, &_self.spawnMoney},
+        {ADD_MONEY, &_self.addMoney},
+        {NOT_ENOUGH_MONEY, &_self.notEnoughMoney},
+        {SPENT_CRYSTAL, &_self.spentCrystal},
+        {SPAWN_CRYSTAL, &_self.spawnCrystal},
+        {ADD_CRYSTAL, &_self.addCrystal},
+        {NOT_ENOUGH_CRYSTAL, &_self.notEnoughCrystal},
     };
     for (const auto& [key, clip] : defaults)
-        if (key == _key) return OrOnDemand(*clip, _key);
+        if (key == _key) return clip;
     return nullptr;
+}
+
+AudioManager::Clip* AudioManager::DefaultField(std::string_view _key) { return DefaultFieldOf(*this, _key); }
+
+AudioManager::Clip AudioManager::GetClipDefault(std::string_view _key) const {
+    const Clip* clip = DefaultFieldOf(*this, _key);
+    return clip ? OrOnDemand(*clip, _key) : nullptr;
 }
 
 Engine::Ref<Engine::AudioSource> AudioManager::ClipToSource(const Clip& _clip, Engine::GameObject* _spatialObject,

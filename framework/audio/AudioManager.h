@@ -143,6 +143,8 @@ public:
     Clip GetClip(std::string_view _key) const;
     // The default clip field for one of the eleven default keys; none for any other key.
     Clip GetClipDefault(std::string_view _key) const;
+    // The default clip field that answers to the key (tapButton for TAP_BUTTON, ...); none for another key.
+    Clip* DefaultField(std::string_view _key);
     // A new, not yet started source for the clip on _spatialObject (3D) or on
     // the manager (2D), routed to the "Master" group of the type's mixer; empty without a clip.
     Engine::Ref<Engine::AudioSource> ClipToSource(const Clip& _clip, Engine::GameObject* _spatialObject,
@@ -164,6 +166,9 @@ private:
     void Release(std::size_t entry);
     // The entry's clip, or the one clipOnDemand makes for its key when the entry is still empty.
     Clip OrOnDemand(const Clip& _clip, std::string_view _key) const;
+    // The one table of the default keys and their fields, for the const and the mutable lookup.
+    template <class Self>
+    static auto DefaultFieldOf(Self& _self, std::string_view _key) -> decltype(&_self.tapButton);
 
     std::uint64_t lastPlay = 0;
 };
