@@ -244,7 +244,8 @@ int main(int argc, char** argv) {
                               ? 1.0 / mode.refresh_rate
                               : 1.0 / 60.0;
     bool running = true;
-    for (long frame = 1; running; ++frame) {
+    // Counts drawn frames: --frames N ends after the Nth picture.
+    for (long frame = 0; running;) {
         const double frameStart = now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -261,6 +262,8 @@ int main(int argc, char** argv) {
             scene.Tick(dt);
         }
         if (sound) sound->Feed([&](float* out, int frames) { mixer.Render(out, frames); });
+        if (!scene.FrameReadyToShow()) continue;
+        ++frame;
         renderer->Render(scene, drawable.x, drawable.y);
         clips.AfterFrame(dt, drawable.x, drawable.y);
         const bool last = timed && frame >= options.frames;

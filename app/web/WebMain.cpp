@@ -395,7 +395,7 @@ void WebGame::Frame() {
         scene->Tick(dt);
     }
     FeedSound();
-    if (renderer && !contextLost) {
+    if (renderer && !contextLost && scene->FrameReadyToShow()) {
         renderer->Render(*scene, drawable.x, drawable.y);
         if (clips) clips->AfterFrame();
     }

@@ -167,6 +167,12 @@ void Scene::Tick(float deltaTime, float unscaledDeltaTime) {
     CompactTickLists();
 }
 
+bool Scene::FrameReadyToShow() {
+    if (!shownFrame)
+        shownFrame = !assets || assets->PendingCount() == 0 || time.frameCount >= kStartHoldFrames;
+    return shownFrame;
+}
+
 void Scene::Register(Component& c) {
     if (c.wantsUpdate && c.updateSlot < 0) {
         c.updateSlot = static_cast<std::int32_t>(updateList.size());

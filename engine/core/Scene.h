@@ -99,6 +99,13 @@ public:
     // One frame of real time unscaledDeltaTime; game time advances by it times the time scale.
     void Tick(float unscaledDeltaTime) { Tick(unscaledDeltaTime * time.timeScale, unscaledDeltaTime); }
 
+    // Whether this frame is whole enough to be shown. False only in the scene's first frames, while
+    // what they asked the asset loader for is still on its way (a request lands a frame after it is
+    // made), and for at most kStartHoldFrames: the app leaves those frames undrawn, so that the first
+    // picture the player sees has nothing left to pop into it. Once true, it stays true.
+    bool FrameReadyToShow();
+    static constexpr long long kStartHoldFrames = 8;
+
     const Time& GetTime() const { return time; }
     void SetTimeScale(float scale) { time.timeScale = scale < 0.0f ? 0.0f : scale; }
     Random& GetRandom() { return random; }
@@ -192,6 +199,7 @@ private:
     std::unique_ptr<MemoryPreferenceStore> fallbackPreferences;
     bool tearingDown = false;
     bool ticking = false;
+    bool shownFrame = false;
     static constexpr int kTeardownPasses = 16;
 };
 

@@ -148,6 +148,13 @@ protected:
 };
 
 TEST_F(MenusSceneTest, TheFirstRunLoadsTheMeadowWithItsAmbienceAndTheAreaScreenMarksIt) {
+    // The first picture shown already has the meadow behind the window: it does not pop in a frame later.
+    int ticks = 0;
+    do {
+        StepFrames(1);
+    } while (!scene->FrameReadyToShow() && ++ticks < 60);
+    EXPECT_LT(scene->GetTime().frameCount, Engine::Scene::kStartHoldFrames) << "held only for the cap";
+    EXPECT_EQ(ShownArea(), "AreaMeadow");
     Wait();
     EXPECT_EQ(ShownArea(), "AreaMeadow");
     EXPECT_EQ(Ambiences(), std::vector<std::string>{"AmbientMeadow"});

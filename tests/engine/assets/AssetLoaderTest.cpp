@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,39 @@ TEST_F(AssetLoaderTest, RequestsMadeInACompletionWaitForALaterFrame) {
     EXPECT_EQ(nested, 0);
     StepFrames(1);
     EXPECT_EQ(nested, 1);
+}
+
+// What the start asks for holds the first picture back until it has landed, chains included, but never
+// for long, and never again once a frame was shown.
+TEST_F(AssetLoaderTest, TheFirstFrameShownWaitsForTheStartsRequestsButOnlySoLong) {
+    struct Case {
+        const char* what;
+        int latency;
+        bool chained;
+        long long firstShown;
+    };
+    // Asked before the first frame: a latency of 2 lands in frame 2, and a request made then in frame 4.
+    for (const Case& c : {Case{"nothing asked", 0, false, 1}, Case{"one request", 2, false, 2},
+                          Case{"a request its delivery makes", 2, true, 4},
+                          Case{"one that takes too long", 50, false, Engine::Scene::kStartHoldFrames}}) {
+        SCOPED_TRACE(c.what);
+        Engine::Scene fresh;
+        fresh.Assets().SetLibrary(&library);
+        fresh.Assets().SetLatencyFrames(std::max(c.latency, 1));
+        if (c.latency > 0)
+            fresh.Assets().Instantiate(AssetRef("Tube"), [&](GameObject*) {
+                if (c.chained) fresh.Assets().Instantiate(AssetRef("Tube"), [](GameObject*) {});
+            });
+        long long shown = 0;
+        for (int frame = 0; frame < 60 && shown == 0; ++frame) {
+            fresh.Tick(1.0f / 60.0f);
+            if (fresh.FrameReadyToShow()) shown = fresh.GetTime().frameCount;
+        }
+        EXPECT_EQ(shown, c.firstShown);
+        fresh.Assets().Instantiate(AssetRef("Tube"), [](GameObject*) {});
+        fresh.Tick(1.0f / 60.0f);
+        EXPECT_TRUE(fresh.FrameReadyToShow()) << "a request made later holds nothing back";
+    }
 }
 
 }  // namespace
