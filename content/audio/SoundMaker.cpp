@@ -223,6 +223,13 @@ void SoundMaker::Stop() {
 #endif
 }
 
+void SoundMaker::Join() {
+#ifndef __EMSCRIPTEN__
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+#endif
+}
+
 SoundMaker& SharedMaker() {
     // Never destroyed: a closing game has no use for the clips in hand, and waiting for them would
     // slow every exit; they touch nothing the exit tears down.

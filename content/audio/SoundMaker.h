@@ -66,6 +66,8 @@ public:
     bool InBackground() const;
     // The threads finish the clips in hand and end; the rest is still made on demand.
     void Stop();
+    // Waits for the threads to do all they were started for: the whole bank, and its cache.
+    void Join();
 
     // The turn: first what the start screen plays, then the rest in recipe order.
     static std::span<const std::size_t> Order();
