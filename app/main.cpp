@@ -289,5 +289,6 @@ int main(int argc, char** argv) {
     sound.reset();
     ownedScene.reset();
     store.reset();
+    Fireworks::Content::Sounds::SharedMaker().FinishKeeping();
     LeaveQuickly(0);
 }

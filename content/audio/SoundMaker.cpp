@@ -194,7 +194,9 @@ void SoundMaker::LoadOrMake(unsigned threads) {
     for (std::thread& helper : helpers) helper.join();
     if (stopping.load(std::memory_order_acquire)) return;
     // Whatever another thread was still making is waited for, so the cache is of the whole bank.
-    if (!WriteCache(cacheDir, Bank(), &why)) Engine::Log::Warning("Sounds: the cache was not kept (" + why + ")");
+    const std::vector<Clip> bank = Bank();
+    const std::lock_guard<std::mutex> lock(keeping);
+    if (!WriteCache(cacheDir, bank, &why)) Engine::Log::Warning("Sounds: the cache was not kept (" + why + ")");
 #endif
 }
 
@@ -229,6 +231,8 @@ void SoundMaker::Join() {
     workers.clear();
 #endif
 }
+
+void SoundMaker::FinishKeeping() { const std::lock_guard<std::mutex> lock(keeping); }
 
 SoundMaker& SharedMaker() {
     // Never destroyed: a closing game has no use for the clips in hand, and waiting for them would

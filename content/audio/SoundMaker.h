@@ -68,6 +68,9 @@ public:
     void Stop();
     // Waits for the threads to do all they were started for: the whole bank, and its cache.
     void Join();
+    // Waits for a cache being written to be whole (a matter of milliseconds), so an exit does not
+    // cut it off; one not begun yet is not waited for: the next start makes the bank again.
+    void FinishKeeping();
 
     // The turn: first what the start screen plays, then the rest in recipe order.
     static std::span<const std::size_t> Order();
@@ -94,6 +97,7 @@ private:
     std::atomic<bool> readingCache{false};
     std::mutex cacheMutex;
     std::condition_variable cacheRead;
+    std::mutex keeping;  // held while the cache is written
 #ifndef __EMSCRIPTEN__
     bool started = false;
     std::atomic<unsigned> working{0};
