@@ -132,12 +132,8 @@ int main(int argc, char** argv) {
         artPack = std::string(base) + "art.pack";
         SDL_free(base);
     }
-    // The sounds are made on threads of their own from now on; nothing waits for the whole bank,
-    // and a clip played before its turn is made at once. The menu art needs nothing but time
-    // either: it is read (or painted) while the window and GL come up, and the scene is built only
-    // after that thread is joined, so it sees the pack.
-    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
-        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
+    // The menu art needs nothing but time: it is read (or painted) while the window and GL come
+    // up, and the scene is built only after that thread is joined, so it sees the pack.
     std::thread menuArt([&artPack] {
         if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
         Fireworks::Content::DrawMenuSheets();
@@ -163,6 +159,13 @@ int main(int argc, char** argv) {
         case App::DataFolderLock::Outcome::FAILED:
             return Fail(kBadData, "cannot use the data folder: " + error);
     }
+    // The sounds come on threads of their own from now on, from the bank a start before kept in the
+    // folder or else made anew (and kept); nothing waits for the whole bank, and a clip played
+    // before its turn is made at once. Only once the folder is held, so no other game writes the
+    // cache meanwhile.
+    Fireworks::Content::Sounds::SharedMaker().UseCache(dataDir);
+    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
+        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     QuitOnHangUp();
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
     auto store = Engine::SqlitePreferenceStore::Open(storePath, &error);
@@ -289,5 +292,6 @@ int main(int argc, char** argv) {
     sound.reset();
     ownedScene.reset();
     store.reset();
+    Fireworks::Content::Sounds::SharedMaker().FinishKeeping();
     LeaveQuickly(0);
 }

@@ -28,6 +28,8 @@
 #include "content/ArtPack.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
+#include "content/audio/SoundCache.h"
+#include "content/audio/SoundMaker.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -59,6 +61,8 @@ void fw_report(const char* json);
 int fw_clipboard_write(const char* text);
 char* fw_clipboard_held();
 void fw_clipboard_read();
+void fw_sound_cache_read();
+void fw_sound_cache_write(const std::uint8_t* bytes, int size);
 }
 
 namespace {
@@ -114,6 +118,35 @@ std::unique_ptr<App::Web::PageClipboard> MakePageClipboard() {
     });
     pageClipboard = made.get();
     return made;
+}
+
+// The sound bank a visit before kept in the page's storage (IndexedDB: localStorage holds too
+// little). Asked for at the start; until it comes, or when there is none or it is refused, the
+// frames make the clips as without it, and a bank made here is kept for the next visit.
+enum class EnSoundCache { ASKED, TAKEN, REFUSED, KEPT };
+EnSoundCache soundCache = EnSoundCache::ASKED;
+
+const char* SoundCacheName(EnSoundCache state) {
+    switch (state) {
+        case EnSoundCache::ASKED:
+            return "asked";
+        case EnSoundCache::TAKEN:
+            return "taken";
+        case EnSoundCache::REFUSED:
+            return "refused";
+        case EnSoundCache::KEPT:
+            return "kept";
+    }
+    return "";
+}
+
+// Once the frames have made the whole bank, it is handed to the page's storage (copied there at once).
+void KeepSoundsMade() {
+    Fireworks::Content::Sounds::SoundMaker& maker = Fireworks::Content::Sounds::SharedMaker();
+    if (soundCache != EnSoundCache::REFUSED || !maker.Done()) return;
+    const std::vector<std::uint8_t> bytes = Fireworks::Content::Sounds::EncodeCache(maker.Bank());
+    if (!bytes.empty()) fw_sound_cache_write(bytes.data(), static_cast<int>(bytes.size()));
+    soundCache = EnSoundCache::KEPT;
 }
 
 std::string JsonEscaped(const std::string& text) {
@@ -288,6 +321,8 @@ void WebGame::Report() {
         ",\"keys\":" + std::to_string(store->Keys().size()) + ",\"durable\":" + (store->Durable() ? "true" : "false") +
         ",\"launches\":" + std::to_string(autoplayer ? autoplayer->Launches() : 0) +
         ",\"audioPlayed\":" + std::to_string(audio ? static_cast<long long>(fw_audio_played()) : -1LL) +
+        ",\"soundCache\":\"" + SoundCacheName(soundCache) + "\",\"soundsMade\":" +
+        std::to_string(Fireworks::Content::Sounds::SharedMaker().Synthesised()) +
         ",\"buttons\":{";
     // Where the front screen's live buttons are, in CSS pixels from the top-left, as a page script would tap them.
     if (screen) {
@@ -395,6 +430,7 @@ void WebGame::Frame() {
         scene->Tick(dt);
     }
     FeedSound();
+    KeepSoundsMade();
     if (renderer && !contextLost && scene->FrameReadyToShow()) {
         renderer->Render(*scene, drawable.x, drawable.y);
         if (clips) clips->AfterFrame();
@@ -508,11 +544,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fw_clipboard_arrived(char* text) {
     pageClipboard->Arrived(text ? std::optional<std::string>(TakeText(text)) : std::nullopt);
 }
 
+// The page's answer to fw_sound_cache_read: the stored bytes (malloc'd, taken here), or none.
+extern "C" EMSCRIPTEN_KEEPALIVE void fw_sound_cache_arrived(std::uint8_t* bytes, int size) {
+    namespace Sounds = Fireworks::Content::Sounds;
+    std::string why = "none yet";
+    std::optional<std::vector<Sounds::Clip>> clips;
+    if (bytes && size > 0) clips = Sounds::DecodeCache({bytes, static_cast<std::size_t>(size)}, &why);
+    std::free(bytes);
+    if (clips) {
+        // Whatever the frames made meanwhile stays; the rest is taken, and the fill moves it in.
+        Sounds::SharedMaker().Take(std::move(*clips));
+        soundCache = EnSoundCache::TAKEN;
+        return;
+    }
+    Engine::Log::Info("Sounds: no cache taken (" + why + "); making the bank");
+    soundCache = EnSoundCache::REFUSED;
+}
+
 int main() {
     // Log lines go to the console as plain messages: none of them is a page error.
     Engine::Log::SetSink(
         [](std::string_view line) { std::printf("%.*s\n", static_cast<int>(line.size()), line.data()); });
     game = new WebGame(App::Web::ParsePageQuery(TakeText(fw_page_query())));
+    fw_sound_cache_read();
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     // Moves and lifts outside the canvas still belong to a press that began on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnMouse);

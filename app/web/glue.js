@@ -122,6 +122,62 @@ mergeInto(LibraryManager.library, {
         }
     },
 
+    // The sound bank a visit before kept, in IndexedDB (localStorage holds too little): one record
+    // under one key, so a write lands whole or not at all. A read answers later, through
+    // _fw_sound_cache_arrived(bytes, size) with the bytes malloc'd (the game frees them), or with
+    // 0, 0 when there are none or the storage cannot be used; a write is copied at once and its
+    // failure only costs the next visit the making of the bank.
+    $FwSoundCache: {
+        base: 'fireworks-workshop',
+        store: 'cache',
+        key: 'sounds',
+        open: function() {
+            return new Promise(function(resolve, reject) {
+                var request = indexedDB.open(FwSoundCache.base, 1);
+                request.onupgradeneeded = function() { request.result.createObjectStore(FwSoundCache.store); };
+                request.onsuccess = function() { resolve(request.result); };
+                request.onerror = function() { reject(request.error); };
+                request.onblocked = function() { reject(new Error('blocked')); };
+            });
+        },
+        // Runs one request on the store; resolves with its result.
+        run: function(mode, make) {
+            return FwSoundCache.open().then(function(db) {
+                return new Promise(function(resolve, reject) {
+                    var transaction = db.transaction(FwSoundCache.store, mode);
+                    var request = make(transaction.objectStore(FwSoundCache.store));
+                    transaction.oncomplete = function() { db.close(); resolve(request.result); };
+                    transaction.onerror = transaction.onabort = function() { db.close(); reject(transaction.error); };
+                });
+            });
+        },
+    },
+    fw_sound_cache_read__deps: ['$FwSoundCache', 'malloc', 'fw_sound_cache_arrived'],
+    fw_sound_cache_read: function() {
+        var answer = function(value) {
+            var bytes = value instanceof ArrayBuffer ? new Uint8Array(value) : null;
+            var pointer = bytes && bytes.length ? _malloc(bytes.length) : 0;
+            if (pointer) HEAPU8.set(bytes, pointer);
+            _fw_sound_cache_arrived(pointer, pointer ? bytes.length : 0);
+        };
+        try {
+            FwSoundCache.run('readonly', function(store) { return store.get(FwSoundCache.key); })
+                .then(answer, function() { answer(null); });
+        } catch (e) {
+            answer(null);
+        }
+    },
+    fw_sound_cache_write__deps: ['$FwSoundCache'],
+    fw_sound_cache_write: function(bytes, size) {
+        var copy = HEAPU8.slice(bytes, bytes + size).buffer;
+        try {
+            FwSoundCache.run('readwrite', function(store) { return store.put(copy, FwSoundCache.key); })
+                .catch(function(e) { console.info('fireworks: the sounds were not kept (' + e + ')'); });
+        } catch (e) {
+            console.info('fireworks: the sounds were not kept (' + e + ')');
+        }
+    },
+
     // The clipboard. A copy goes through the async clipboard where the page
     // has it (a secure page), else through a hidden text area and the copy
     // command; either may be refused, and then the code stays on screen to

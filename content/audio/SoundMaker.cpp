@@ -4,10 +4,13 @@
 #include <array>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "content/audio/SoundCache.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -80,14 +83,42 @@ std::span<const std::size_t> SoundMaker::Order() {
 
 Clip SoundMaker::Get(std::size_t recipe) {
     if (recipe >= recipes.size()) return nullptr;
+    WaitForCache();
     Slot& slot = slots[recipe];
     std::call_once(slot.once, [&] {
         slot.clip = recipes[recipe].make();
+        synthesised.fetch_add(1, std::memory_order_acq_rel);
         slot.made.store(true, std::memory_order_release);
         madeCount.fetch_add(1, std::memory_order_acq_rel);
     });
     return slot.clip;
 }
+
+void SoundMaker::WaitForCache() {
+    if (!readingCache.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::mutex> lock(cacheMutex);
+    cacheRead.wait(lock, [this] { return !readingCache.load(std::memory_order_acquire); });
+}
+
+void SoundMaker::Take(std::vector<Clip> clips) {
+    for (std::size_t i = 0; i < recipes.size() && i < clips.size(); ++i) {
+        if (!clips[i]) continue;
+        Slot& slot = slots[i];
+        std::call_once(slot.once, [&] {
+            slot.clip = std::move(clips[i]);
+            slot.made.store(true, std::memory_order_release);
+            madeCount.fetch_add(1, std::memory_order_acq_rel);
+        });
+    }
+}
+
+std::vector<Clip> SoundMaker::Bank() {
+    std::vector<Clip> bank(recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i) bank[i] = Get(i);
+    return bank;
+}
+
+void SoundMaker::UseCache(std::string dataDir) { cacheDir = std::move(dataDir); }
 
 Clip SoundMaker::Get(std::string_view key) { return Get(IndexOf(key)); }
 
@@ -129,7 +160,43 @@ void SoundMaker::MakeInBackground(unsigned threads) {
     if (started || threads == 0 || Done()) return;
     started = true;
     working.store(threads);
+    if (!cacheDir.empty()) {
+        readingCache.store(true, std::memory_order_release);
+        workers.emplace_back([this, threads] { LoadOrMake(threads); });
+        return;
+    }
     for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { MakeTurns(); });
+#endif
+}
+
+void SoundMaker::LoadOrMake(unsigned threads) {
+#ifdef __EMSCRIPTEN__
+    (void)threads;
+#else
+    std::string why;
+    std::optional<std::vector<Clip>> cached = ReadCache(cacheDir, &why);
+    if (cached) Take(std::move(*cached));
+    {
+        const std::lock_guard<std::mutex> lock(cacheMutex);
+        readingCache.store(false, std::memory_order_release);
+    }
+    cacheRead.notify_all();
+    if (cached) {
+        working.store(1);
+        MakeTurns();  // nothing left to make: it only gives the reading's memory back
+        return;
+    }
+    Engine::Log::Info("Sounds: no cache taken (" + why + "); making the bank");
+    // The helpers are this thread's own, so Stop() joins only this one and never races their start.
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([this] { MakeTurns(); });
+    MakeTurns();
+    for (std::thread& helper : helpers) helper.join();
+    if (stopping.load(std::memory_order_acquire)) return;
+    // Whatever another thread was still making is waited for, so the cache is of the whole bank.
+    const std::vector<Clip> bank = Bank();
+    const std::lock_guard<std::mutex> lock(keeping);
+    if (!WriteCache(cacheDir, bank, &why)) Engine::Log::Warning("Sounds: the cache was not kept (" + why + ")");
 #endif
 }
 
@@ -157,6 +224,15 @@ void SoundMaker::Stop() {
     workers.clear();
 #endif
 }
+
+void SoundMaker::Join() {
+#ifndef __EMSCRIPTEN__
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+#endif
+}
+
+void SoundMaker::FinishKeeping() { const std::lock_guard<std::mutex> lock(keeping); }
 
 SoundMaker& SharedMaker() {
     // Never destroyed: a closing game has no use for the clips in hand, and waiting for them would

@@ -23,6 +23,10 @@ public:
     // do not make whole frames. INT16 clamps the samples to -1..1.
     static std::shared_ptr<const AudioClip> Create(std::string name, std::vector<float> samples, int channels,
                                                    int frequency, EnSampleFormat format = EnSampleFormat::FLOAT);
+    // An INT16 clip from samples already in that form (as a clip's Data16() gave them), taken as
+    // they are; refused like Create.
+    static std::shared_ptr<const AudioClip> FromInt16(std::string name, std::vector<std::int16_t> samples,
+                                                      int channels, int frequency);
 
     const std::string& Name() const { return name; }
     int Channels() const { return channels; }
@@ -42,6 +46,7 @@ public:
 
 private:
     AudioClip(std::string clipName, std::vector<float> data, int channelCount, int rate, EnSampleFormat sampleFormat);
+    AudioClip(std::string clipName, std::vector<std::int16_t> data, int channelCount, int rate);
 
     std::string name;
     std::vector<float> samples;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/Checksum.h"
+
 namespace Engine {
 
 namespace {
@@ -9,20 +11,6 @@ namespace {
 constexpr char kMagic[4] = {'F', 'W', 'T', 'P'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::uint32_t kLargestSide = 16384;
-
-// Word at a time, so that checking a pack of megabytes costs milliseconds.
-std::uint64_t Checksum(const std::uint8_t* bytes, std::size_t size) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
-    return h ^ (h >> 32);
-}
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -155,7 +143,7 @@ std::vector<std::uint8_t> TexturePack::Encode(std::string_view contentVersion,
             out.insert(out.end(), coded.begin(), coded.end());
         }
     }
-    const std::uint64_t sum = Checksum(out.data(), out.size());
+    const std::uint64_t sum = Checksum64(out.data(), out.size());
     PutU32(out, static_cast<std::uint32_t>(sum));
     PutU32(out, static_cast<std::uint32_t>(sum >> 32));
     return out;
@@ -169,7 +157,7 @@ std::optional<TexturePack> TexturePack::Decode(std::vector<std::uint8_t> bytes, 
     std::uint64_t stored = 0;
     for (int i = 0; i < 8; ++i)
         stored |= static_cast<std::uint64_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
-    if (Checksum(bytes.data(), body) != stored) return Refuse(why, "damaged or cut short (checksum)");
+    if (Checksum64(bytes.data(), body) != stored) return Refuse(why, "damaged or cut short (checksum)");
 
     Reader read{bytes, 4, body};
     if (read.U32() != kFormat) return Refuse(why, "another pack format");

@@ -160,8 +160,14 @@ async function road(name) {
         // Off the finish screen: a reload there pays its reward at the next start, so the money would rightly grow.
         const saved = await waitFor('the money to be saved', (s) => s.money >= 0 && s.durable && s.screen !== 'FinishLaunchScreen', 60);
         const stored = await page.evaluate(() => localStorage.getItem('fireworks-workshop.prefs'));
+        // By now a visit has made the whole sound bank and kept it, or found it kept.
+        const sounds = await waitFor('the sounds to be kept', (s) => s.soundCache === 'kept' || s.soundCache === 'taken', 60);
         await page.goto(base);
         const after = await waitFor('the start screen after a reload', (s) => s.stage === 'StageStartScreen', 60);
+        // The reload takes the kept bank rather than making it again (its frames may make a clip or two before it comes).
+        const heard = await waitFor('the sound cache to answer', (s) => s.soundCache !== 'asked', 30);
+        if (heard.soundCache !== 'taken') fail(`the kept sounds were not taken on reload: ${heard.soundCache} (${sounds.soundCache} before)`);
+        say(`reload: the sound bank came from the page's storage (${heard.soundsMade} clips made before it came)`);
         if (after.money < 0 || after.money !== saved.money || after.keys < saved.keys || !stored.includes('Money'))
             fail(`saves lost on reload: before ${JSON.stringify(saved)}, after ${JSON.stringify(after)}`);
         const kept = await page.evaluate(() => localStorage.getItem('fireworks-workshop.prefs'));
