@@ -165,12 +165,17 @@ int main(int argc, char** argv) {
     }
     QuitOnHangUp();
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
-    auto store = Engine::SqlitePreferenceStore::Open(storePath, &error);
-    if (!store) return Fail(kBadData, "cannot open the save store: " + error);
+    // The store is opened (on a first start: made, which waits for the disk) while the window comes up.
+    std::unique_ptr<Engine::SqlitePreferenceStore> store;
+    std::string storeError;
+    std::thread storeOpening([&] { store = Engine::SqlitePreferenceStore::Open(storePath, &storeError); });
+    JoinOnExit joinStoreOpening{storeOpening};
 
     const bool timed = options.frames > 0;
     // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
     auto window = App::DesktopWindow::Open({.width = options.width, .height = options.height, .vsync = !timed}, &error);
+    storeOpening.join();
+    if (!store) return Fail(kBadData, "cannot open the save store: " + storeError);
     if (!window) return Fail(kNoGraphics, error);
     // Held so that the exit can end it before the rest (see LeaveQuickly).
     auto ownedScene = std::make_unique<Engine::Scene>();

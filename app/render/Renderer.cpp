@@ -166,6 +166,8 @@ struct Renderer::Resources {
     // Marks the end of the last two frames' GL work: see Render.
     std::array<GLsync, 2> frameFences{};
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
+    // Three vertices in one place, which the warm-up draws through the meshes' own vertex layout.
+    Engine::Mesh warmUpMesh{"warm-up"};
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
@@ -228,8 +230,8 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
     const std::string target(ShaderProgram::TARGET_VERSION);
-    const auto add = [&r](ShaderProgram& program, std::string name, std::string_view vertex,
-                          std::string_view fragment, std::string version, bool early) {
+    const auto add = [&r](ShaderProgram& program, std::string name, std::string_view vertex, std::string_view fragment,
+                          std::string version, bool early) {
         r.jobs.push_back({.program = &program,
                           .name = std::move(name),
                           .vertex = vertex,
@@ -243,8 +245,8 @@ bool Renderer::Init(std::string*) {
     for (int flashes = 0; flashes < 3; ++flashes)
         for (int shadows = 0; shadows < 3; ++shadows)
             add(r.lit[LitVariant(shadows, flashes)], "lit", Shaders::kLitVertex, Shaders::kLitFragment,
-                target + "#define SHADOWS " + std::to_string(shadows) + "\n#define FLASHES " +
-                    std::to_string(flashes) + "\n#define UNLIT 0\n",
+                target + "#define SHADOWS " + std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
+                    "\n#define UNLIT 0\n",
                 flashes == 0);
     add(r.lit[kUnlitVariant], "unlit", Shaders::kLitVertex, Shaders::kLitFragment,
         target + "#define SHADOWS 0\n#define FLASHES 0\n#define UNLIT 1\n", true);
@@ -408,22 +410,57 @@ void Renderer::WarmUp(const std::vector<const ShaderProgram*>& programs) {
     Gl::Enable(GL_SCISSOR_TEST);
     Gl::Scissor(0, 0, 1, 1);
     Gl::Viewport(0, 0, 1, 1);
-    Gl::BindVertexArray(r.emptyVao);
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
     Gl::BindTexture(GL_TEXTURE_2D, r.textures.White());
-    const auto draw = [&wanted](const ShaderProgram& program) {
+    // Each program is drawn the way its pass draws it: through the same vertex layout (the driver
+    // readies its vertex fetch for that too) and as indexed or plain triangles.
+    enum class Through { NOTHING, MESH, PARTICLES, UI };
+    const auto draw = [&](const ShaderProgram& program, Through through = Through::NOTHING) {
         if (!wanted(program)) return;
         program.Use();
-        Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        switch (through) {
+            case Through::NOTHING:
+                Gl::BindVertexArray(r.emptyVao);
+                Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+                break;
+            case Through::MESH:
+                if (!r.meshes.Bind(r.warmUpMesh)) break;
+                Gl::DrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                break;
+            case Through::PARTICLES: {
+                // The particle pass puts its own data in these buffers before it draws.
+                const std::array<ParticleVertex, 3> vertices{};
+                const std::array<std::uint32_t, 3> indices{0, 1, 2};
+                Gl::BindVertexArray(r.particleVao);
+                Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+                Gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
+                Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STREAM_DRAW);
+                Gl::DrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                break;
+            }
+            case Through::UI: {
+                const std::array<UiVertex, 3> vertices{};
+                Gl::BindVertexArray(r.uiVao);
+                Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
+                Gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
+                Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+                break;
+            }
+        }
     };
+    if (r.warmUpMesh.Indices().empty()) {
+        r.warmUpMesh.SetPositions(std::vector<glm::vec3>(3, glm::vec3(0.0f)));
+        r.warmUpMesh.SetIndices({0, 1, 2});
+    }
     if (r.shadowsUsable && wanted(r.shadow)) {
         Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
         Gl::Enable(GL_DEPTH_TEST);
         Gl::DepthFunc(GL_LESS);
+        Gl::Disable(GL_CULL_FACE);
         Gl::Enable(GL_POLYGON_OFFSET_FILL);
-        draw(r.shadow);
+        draw(r.shadow, Through::MESH);
         Gl::Disable(GL_POLYGON_OFFSET_FILL);
         Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
@@ -431,22 +468,22 @@ void Renderer::WarmUp(const std::vector<const ShaderProgram*>& programs) {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::Enable(GL_CULL_FACE);
     Gl::Disable(GL_BLEND);
-    for (const ShaderProgram& lit : r.lit) draw(lit);
+    for (const ShaderProgram& lit : r.lit) draw(lit, Through::MESH);
     Gl::Disable(GL_CULL_FACE);
     Gl::DepthMask(GL_FALSE);
     draw(r.sky);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const ShaderProgram& lit : r.lit) draw(lit);
-    draw(r.particles);
-    draw(r.mirroredParticles);
+    for (const ShaderProgram& lit : r.lit) draw(lit, Through::MESH);
+    draw(r.particles, Through::PARTICLES);
+    draw(r.mirroredParticles, Through::PARTICLES);
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
-    draw(r.ui);
+    draw(r.ui, Through::UI);
     Gl::BlendFunc(GL_ONE, GL_ONE);
     draw(r.glow);
     Gl::BlendEquation(GL_MAX);
-    draw(r.glowParticles);
+    draw(r.glowParticles, Through::PARTICLES);
     Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     draw(r.compose);
@@ -562,6 +599,9 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     }
     BackgroundPass(frame);
     timed(stats.passMs.background);
+    float uiBuildMs = 0;
+    BuildUi(frame);
+    timed(uiBuildMs);
     if (frame.camera) {
         MeshPass(frame, false);
         timed(stats.passMs.opaque);
@@ -579,6 +619,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     InsetPass(frame);
     UiPass(frame);
     timed(stats.passMs.ui);
+    stats.passMs.ui += uiBuildMs;
     stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
@@ -1129,12 +1170,21 @@ void Renderer::InsetPass(Frame& frame) {
 }
 
 // The UI on top, laid out in the scene's screen pixels.
+// The UI's triangles and pictures, ahead of its drawing: the CPU work (and the uploads of pictures met
+// for the first time) goes on while the GL still fills the passes begun before.
+void Renderer::BuildUi(Frame& frame) {
+    Resources& r = *gpu;
+    r.atlas.BeginFrame();
+    r.uiBuilder.Build(frame.scene);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : r.uiBuilder.Batches())
+        r.textures.Get(batch.texture, batch.texture != &r.atlas.GetTexture());
+}
+
 void Renderer::UiPass(Frame& frame) {
     Resources& r = *gpu;
     Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
     Gl::Viewport(0, 0, frame.width, frame.height);
-    r.atlas.BeginFrame();
-    r.uiBuilder.Build(frame.scene);
     const auto& vertices = r.uiBuilder.Vertices();
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();

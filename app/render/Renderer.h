@@ -133,6 +133,7 @@ private:
     void AddGlow(Frame& frame);
     void ComposePass(Frame& frame);
     void InsetPass(Frame& frame);
+    void BuildUi(Frame& frame);
     void UiPass(Frame& frame);
     void UploadAheadPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.
