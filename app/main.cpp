@@ -40,6 +40,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/render/Font.h"
 
 #include "content/GameScene.h"
 
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     std::thread menuArt([&artPack] {
         if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
         Fireworks::Content::DrawMenuSheets();
+        // The UI's fonts are read here as well, rather than inside the first frame.
+        Engine::Font::Get(Engine::EnFontStyle::NORMAL);
+        Engine::Font::Get(Engine::EnFontStyle::BOLD);
     });
     struct JoinOnExit {
         std::thread& thread;
