@@ -40,6 +40,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/render/Font.h"
 
 #include "content/GameScene.h"
 
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     std::thread menuArt([&artPack] {
         if (!artPack.empty()) Fireworks::Content::UseArtPack(artPack);
         Fireworks::Content::DrawMenuSheets();
+        // The UI's fonts are read here as well, rather than inside the first frame.
+        Engine::Font::Get(Engine::EnFontStyle::NORMAL);
+        Engine::Font::Get(Engine::EnFontStyle::BOLD);
     });
     struct JoinOnExit {
         std::thread& thread;
@@ -168,18 +172,18 @@ int main(int argc, char** argv) {
         Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     QuitOnHangUp();
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
-    auto store = Engine::SqlitePreferenceStore::Open(storePath, &error);
-    if (!store) return Fail(kBadData, "cannot open the save store: " + error);
+    // The store is opened (on a first start: made, which waits for the disk) while the window comes up.
+    std::unique_ptr<Engine::SqlitePreferenceStore> store;
+    std::string storeError;
+    std::thread storeOpening([&] { store = Engine::SqlitePreferenceStore::Open(storePath, &storeError); });
+    JoinOnExit joinStoreOpening{storeOpening};
 
     const bool timed = options.frames > 0;
     // Shown even for timed runs: some drivers leave a hidden window's pixels undefined.
     auto window = App::DesktopWindow::Open({.width = options.width, .height = options.height, .vsync = !timed}, &error);
+    storeOpening.join();
+    if (!store) return Fail(kBadData, "cannot open the save store: " + storeError);
     if (!window) return Fail(kNoGraphics, error);
-    // The shaders compile while the rest of the start goes on and the threads above finish.
-    auto renderer = App::Renderer::Start(&App::DesktopWindow::GetProcAddress, &error);
-    if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
-    Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
-
     // Held so that the exit can end it before the rest (see LeaveQuickly).
     auto ownedScene = std::make_unique<Engine::Scene>();
     Engine::Scene& scene = *ownedScene;
@@ -191,10 +195,6 @@ int main(int argc, char** argv) {
     if (!options.clipsDir.empty()) clipSettings.folder = [dir = options.clipsDir] { return dir; };
     auto clipOwned = std::make_unique<App::DesktopClipRecorder>(std::move(clipSettings));
     App::DesktopClipRecorder& clips = *clipOwned;
-    if (auto capture = App::ClipCapture::Create(&App::DesktopWindow::GetProcAddress, &error))
-        clips.SetCapture(std::move(capture));
-    else
-        clips.NoCapture("Clips can't be recorded here");
     platform.SetClipRecorder(std::move(clipOwned));
     // Emulates a phone's cut-outs, in drawable pixels like the screen size.
     const App::AppOptions::Insets& cut = options.safeArea;
@@ -221,13 +221,23 @@ int main(int argc, char** argv) {
     Engine::AudioEngine& mixer = scene.Service<Engine::AudioEngine>();
     if (sound) mixer.SetOutputRate(sound->Rate());
     menuArt.join();
-    // The scene is built on a thread of its own while this one, which holds the GL context, readies
-    // the shaders: the one is all CPU, the other all driver, and neither touches the other's part.
+    // The scene is built on a thread of its own while this one, which holds the GL context, starts
+    // the renderer and readies its shaders: the one is all CPU, the other all driver, and neither
+    // touches the other's part. (The clip recorder's capture is set here too; the scene only asks
+    // for it once a launch is under way.)
     std::thread building([&scene] {
         Fireworks::Content::BuildGameScene(scene);
         // Every sheet has been taken from it by now.
         Fireworks::Content::ForgetArtPack();
     });
+    JoinOnExit joinBuilding{building};
+    auto renderer = App::Renderer::Start(&App::DesktopWindow::GetProcAddress, &error);
+    if (!renderer) return Fail(kNoGraphics, "cannot draw: " + error);
+    Engine::Log::Debug("fireworks: drawing with " + renderer->Description());
+    if (auto capture = App::ClipCapture::Create(&App::DesktopWindow::GetProcAddress, &error))
+        clips.SetCapture(std::move(capture));
+    else
+        clips.NoCapture("Clips can't be recorded here");
     const bool drawing = renderer->FinishStart(&error);
     building.join();
     if (!drawing) return Fail(kNoGraphics, "cannot draw: " + error);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 
@@ -56,6 +57,9 @@ constexpr std::size_t kUploadAheadHeld = 6u << 20;
 // The frame by which the start's burst of work (building, decoding, first uploads) is over.
 constexpr std::uint64_t kStartSettled = 30;
 #endif
+// Programs the first frames do not draw are begun this many a frame after the first, so that none
+// of those frames pays for them all.
+constexpr int kProgramsBegunPerFrame = 2;
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
 // What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
@@ -129,6 +133,17 @@ const void* IndexOffset(std::uint32_t first) {
 
 }  // namespace
 
+// How one program is made, and how far it is.
+struct Renderer::ProgramJob {
+    enum class Stage { WAITING, BEGUN, MADE };
+    ShaderProgram* program = nullptr;
+    std::string name;
+    std::string_view vertex, fragment;
+    std::string version;
+    bool early = false;  // made by FinishStart
+    Stage stage = Stage::WAITING;
+};
+
 struct Renderer::Resources {
     // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
     // with their paths on water too: index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
@@ -151,9 +166,15 @@ struct Renderer::Resources {
     // Marks the end of the last two frames' GL work: see Render.
     std::array<GLsync, 2> frameFences{};
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
+    // Three vertices in one place, which the warm-up draws through the meshes' own vertex layout.
+    Engine::Mesh warmUpMesh{"warm-up"};
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
+    // How each program is made. The ones a frame without sparks in the air draws are begun by Start and
+    // warmed by FinishStart; the rest follow over the frames after the first (MakeLaterPrograms), or are
+    // made at once when a frame asks for one before its turn (Made): never drawn half-made.
+    std::vector<ProgramJob> jobs;
     bool programsPending = false;  // begun by Start, not finished
     bool programsFailed = false;
     std::uint64_t framesDrawn = 0;
@@ -208,35 +229,48 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string*) {
     Resources& r = *gpu;
-    // Every program is handed over first; the driver compiles them while the rest is set up.
-    for (int shadows = 0; shadows < 3; ++shadows)
-        for (int flashes = 0; flashes < 3; ++flashes) {
-            const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
-                                        std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
-                                        "\n";
-            r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment,
-                                                      version + "#define UNLIT 0\n");
-        }
-    r.lit[kUnlitVariant].Begin(
-        "unlit", Shaders::kLitVertex, Shaders::kLitFragment,
-        std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS 0\n#define FLASHES 0\n#define UNLIT 1\n");
-    r.shadow.Begin("shadow", Shaders::kShadowVertex, Shaders::kShadowFragment);
-    r.sky.Begin("sky", Shaders::kSkyVertex, Shaders::kSkyFragment);
-    r.ui.Begin("ui", Shaders::kUiVertex, Shaders::kUiFragment);
-    const auto particleVersion = [](bool mirror, bool glow) {
-        return std::string(ShaderProgram::TARGET_VERSION) + "#define MIRROR " + (mirror ? "1" : "0") +
-               "\n#define GLOW " + (glow ? "1" : "0") + "\n";
+    const std::string target(ShaderProgram::TARGET_VERSION);
+    const auto add = [&r](ShaderProgram& program, std::string name, std::string_view vertex, std::string_view fragment,
+                          std::string version, bool early) {
+        r.jobs.push_back({.program = &program,
+                          .name = std::move(name),
+                          .vertex = vertex,
+                          .fragment = fragment,
+                          .version = std::move(version),
+                          .early = early});
     };
-    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
-                      particleVersion(false, false));
-    r.mirroredParticles.Begin("mirrored particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
-                              particleVersion(true, false));
-    r.glowParticles.Begin("glow particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
-                          particleVersion(false, true));
-    r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
-    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
-                 std::string(ShaderProgram::TARGET_VERSION) + "#define LEVELS " +
-                     std::to_string(BloomForm::LEVELS) + "\n");
+    // The start screen and every screen without a launch draw the meshes (in any shadow mode) without
+    // flash lights, their shadows, the sky, the UI and the idle sparks; flashes, water, glow and a scaled
+    // view come later.
+    for (int flashes = 0; flashes < 3; ++flashes)
+        for (int shadows = 0; shadows < 3; ++shadows)
+            add(r.lit[LitVariant(shadows, flashes)], "lit", Shaders::kLitVertex, Shaders::kLitFragment,
+                target + "#define SHADOWS " + std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
+                    "\n#define UNLIT 0\n",
+                flashes == 0);
+    add(r.lit[kUnlitVariant], "unlit", Shaders::kLitVertex, Shaders::kLitFragment,
+        target + "#define SHADOWS 0\n#define FLASHES 0\n#define UNLIT 1\n", true);
+    add(r.shadow, "shadow", Shaders::kShadowVertex, Shaders::kShadowFragment, target, true);
+    add(r.sky, "sky", Shaders::kSkyVertex, Shaders::kSkyFragment, target, true);
+    add(r.ui, "ui", Shaders::kUiVertex, Shaders::kUiFragment, target, true);
+    const auto particleVersion = [&target](bool mirror, bool glow) {
+        return target + "#define MIRROR " + (mirror ? "1" : "0") + "\n#define GLOW " + (glow ? "1" : "0") + "\n";
+    };
+    add(r.particles, "particles", Shaders::kParticleVertex, Shaders::kParticleFragment, particleVersion(false, false),
+        true);
+    add(r.mirroredParticles, "mirrored particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+        particleVersion(true, false), false);
+    add(r.glowParticles, "glow particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
+        particleVersion(false, true), false);
+    add(r.compose, "compose", Shaders::kComposeVertex, Shaders::kComposeFragment, target, false);
+    add(r.glow, "glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
+        target + "#define LEVELS " + std::to_string(BloomForm::LEVELS) + "\n", false);
+    // The early ones are handed over first; the driver compiles them while the rest is set up.
+    for (ProgramJob& job : r.jobs)
+        if (job.early) {
+            job.program->Begin(job.name, job.vertex, job.fragment, job.version);
+            job.stage = ProgramJob::Stage::BEGUN;
+        }
     r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
@@ -301,31 +335,74 @@ bool Renderer::FinishStart(std::string* error) {
     Resources& r = *gpu;
     if (!r.programsPending) return !r.programsFailed;
     r.programsPending = false;
-    std::vector<ShaderProgram*> programs = {&r.shadow,        &r.sky,     &r.ui,  &r.particles, &r.mirroredParticles,
-                                            &r.glowParticles, &r.compose, &r.glow};
-    for (ShaderProgram& lit : r.lit) programs.push_back(&lit);
-    for (ShaderProgram* program : programs)
-        if (!program->Finish(error)) {
-            r.programsFailed = true;
-            return false;
-        }
-    for (ShaderProgram& lit : r.lit) {
-        lit.Use();
-        lit.Set("u_mainTex", 0);
-        lit.Set("u_shadowMap", 1);
+    std::vector<const ShaderProgram*> made;
+    for (ProgramJob& job : r.jobs) {
+        if (job.stage != ProgramJob::Stage::BEGUN) continue;
+        if (!FinishProgram(job, error)) return false;
+        made.push_back(job.program);
     }
-    r.ui.Use();
-    r.ui.Set("u_texture", 0);
-    r.compose.Use();
-    r.compose.Set("u_texture", 0);
-    r.glow.Use();
-    r.glow.Set("u_texture", 0);
-    WarmUp();
+    WarmUp(made);
     return true;
 }
 
-void Renderer::WarmUp() {
+bool Renderer::FinishProgram(ProgramJob& job, std::string* error) {
+    if (job.stage == ProgramJob::Stage::WAITING) job.program->Begin(job.name, job.vertex, job.fragment, job.version);
+    job.stage = ProgramJob::Stage::MADE;
+    if (!job.program->Finish(error)) {
+        gpu->programsFailed = true;
+        return false;
+    }
+    // The samplers' units; a name the program lacks is ignored.
+    job.program->Use();
+    job.program->Set("u_mainTex", 0);
+    job.program->Set("u_shadowMap", 1);
+    job.program->Set("u_texture", 0);
+    return true;
+}
+
+ShaderProgram& Renderer::Made(ShaderProgram& program) {
+    for (ProgramJob& job : gpu->jobs) {
+        if (job.program != &program || job.stage == ProgramJob::Stage::MADE) continue;
+        std::string error;
+        if (!FinishProgram(job, &error)) Engine::Log::Error("Renderer: " + error + "; drawing nothing");
+        ++stats.programsBuiltInFrame;
+        break;
+    }
+    return program;
+}
+
+void Renderer::MakeLaterPrograms() {
+    int begun = 0;
+    std::vector<const ShaderProgram*> made;
+    for (ProgramJob& job : gpu->jobs) {
+        if (job.stage == ProgramJob::Stage::WAITING && begun < kProgramsBegunPerFrame) {
+            job.program->Begin(job.name, job.vertex, job.fragment, job.version);
+            job.stage = ProgramJob::Stage::BEGUN;
+            ++begun;
+        }
+        // A driver that compiles on its own threads may not be done yet: asked again next frame.
+        if (job.stage != ProgramJob::Stage::BEGUN || !job.program->Done()) continue;
+        std::string error;
+        if (!FinishProgram(job, &error)) {
+            Engine::Log::Error("Renderer: " + error + "; drawing nothing");
+            return;
+        }
+        made.push_back(job.program);
+    }
+    if (!made.empty()) WarmUp(made);
+}
+
+int Renderer::ProgramsWaiting() const {
+    int waiting = 0;
+    for (const ProgramJob& job : gpu->jobs) waiting += job.stage == ProgramJob::Stage::MADE ? 0 : 1;
+    return waiting;
+}
+
+void Renderer::WarmUp(const std::vector<const ShaderProgram*>& programs) {
     Resources& r = *gpu;
+    const auto wanted = [&programs](const ShaderProgram& program) {
+        return std::find(programs.begin(), programs.end(), &program) != programs.end();
+    };
     GLint target = 0;
     Gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     // One corner pixel, which the first frame clears and draws over; uniforms left at zero put every
@@ -333,21 +410,57 @@ void Renderer::WarmUp() {
     Gl::Enable(GL_SCISSOR_TEST);
     Gl::Scissor(0, 0, 1, 1);
     Gl::Viewport(0, 0, 1, 1);
-    Gl::BindVertexArray(r.emptyVao);
     Gl::ActiveTexture(GL_TEXTURE1);
     Gl::BindTexture(GL_TEXTURE_2D, r.shadowMap);
     Gl::ActiveTexture(GL_TEXTURE0);
     Gl::BindTexture(GL_TEXTURE_2D, r.textures.White());
-    const auto draw = [](const ShaderProgram& program) {
+    // Each program is drawn the way its pass draws it: through the same vertex layout (the driver
+    // readies its vertex fetch for that too) and as indexed or plain triangles.
+    enum class Through { NOTHING, MESH, PARTICLES, UI };
+    const auto draw = [&](const ShaderProgram& program, Through through = Through::NOTHING) {
+        if (!wanted(program)) return;
         program.Use();
-        Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        switch (through) {
+            case Through::NOTHING:
+                Gl::BindVertexArray(r.emptyVao);
+                Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+                break;
+            case Through::MESH:
+                if (!r.meshes.Bind(r.warmUpMesh)) break;
+                Gl::DrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                break;
+            case Through::PARTICLES: {
+                // The particle pass puts its own data in these buffers before it draws.
+                const std::array<ParticleVertex, 3> vertices{};
+                const std::array<std::uint32_t, 3> indices{0, 1, 2};
+                Gl::BindVertexArray(r.particleVao);
+                Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
+                Gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
+                Gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STREAM_DRAW);
+                Gl::DrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                break;
+            }
+            case Through::UI: {
+                const std::array<UiVertex, 3> vertices{};
+                Gl::BindVertexArray(r.uiVao);
+                Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);
+                Gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
+                Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+                break;
+            }
+        }
     };
-    if (r.shadowsUsable) {
+    if (r.warmUpMesh.Indices().empty()) {
+        r.warmUpMesh.SetPositions(std::vector<glm::vec3>(3, glm::vec3(0.0f)));
+        r.warmUpMesh.SetIndices({0, 1, 2});
+    }
+    if (r.shadowsUsable && wanted(r.shadow)) {
         Gl::BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
         Gl::Enable(GL_DEPTH_TEST);
         Gl::DepthFunc(GL_LESS);
+        Gl::Disable(GL_CULL_FACE);
         Gl::Enable(GL_POLYGON_OFFSET_FILL);
-        draw(r.shadow);
+        draw(r.shadow, Through::MESH);
         Gl::Disable(GL_POLYGON_OFFSET_FILL);
         Gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
@@ -355,22 +468,22 @@ void Renderer::WarmUp() {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::Enable(GL_CULL_FACE);
     Gl::Disable(GL_BLEND);
-    for (const ShaderProgram& lit : r.lit) draw(lit);
+    for (const ShaderProgram& lit : r.lit) draw(lit, Through::MESH);
     Gl::Disable(GL_CULL_FACE);
     Gl::DepthMask(GL_FALSE);
     draw(r.sky);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const ShaderProgram& lit : r.lit) draw(lit);
-    draw(r.particles);
-    draw(r.mirroredParticles);
+    for (const ShaderProgram& lit : r.lit) draw(lit, Through::MESH);
+    draw(r.particles, Through::PARTICLES);
+    draw(r.mirroredParticles, Through::PARTICLES);
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
-    draw(r.ui);
+    draw(r.ui, Through::UI);
     Gl::BlendFunc(GL_ONE, GL_ONE);
     draw(r.glow);
     Gl::BlendEquation(GL_MAX);
-    draw(r.glowParticles);
+    draw(r.glowParticles, Through::PARTICLES);
     Gl::BlendEquation(GL_FUNC_ADD);
     Gl::Disable(GL_BLEND);
     draw(r.compose);
@@ -415,8 +528,11 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     if (r.programsPending) {
         std::string error;
         if (!FinishStart(&error)) Engine::Log::Error("Renderer: " + error + "; drawing nothing");
-        stats.programsBuiltInFrame = r.programsFailed ? 0 : static_cast<int>(r.lit.size()) + 8;
+        for (const ProgramJob& job : r.jobs)
+            if (job.early && !r.programsFailed) ++stats.programsBuiltInFrame;
     }
+    if (r.programsFailed) return;
+    if (r.framesDrawn > 0) MakeLaterPrograms();
     if (r.programsFailed) return;
     const std::size_t uploadsBefore = r.textures.FirstUploads();
     // At most two frames in flight: a driver that queues work without limit (software GL without
@@ -483,6 +599,9 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     }
     BackgroundPass(frame);
     timed(stats.passMs.background);
+    float uiBuildMs = 0;
+    BuildUi(frame);
+    timed(uiBuildMs);
     if (frame.camera) {
         MeshPass(frame, false);
         timed(stats.passMs.opaque);
@@ -500,6 +619,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     InsetPass(frame);
     UiPass(frame);
     timed(stats.passMs.ui);
+    stats.passMs.ui += uiBuildMs;
     stats.texturesUploaded = static_cast<int>(r.textures.FirstUploads() - uploadsBefore);
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
@@ -637,7 +757,7 @@ void Renderer::ShadowPass(Frame& frame) {
     Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_POLYGON_OFFSET_FILL);
     Gl::PolygonOffset(1.5f, 3.0f);
-    r.shadow.Use();
+    Made(r.shadow).Use();
     r.shadow.Set("u_lightViewProjection", frame.fit.viewProjection);
     for (const DrawItem& item : r.items) {
         if (!item.renderer->castShadows || item.material->transparent) continue;
@@ -689,7 +809,7 @@ void Renderer::SkyPass(Frame& frame) {
     Gl::DepthMask(GL_FALSE);
     Gl::Disable(GL_BLEND);
     Gl::Disable(GL_CULL_FACE);
-    r.sky.Use();
+    Made(r.sky).Use();
     r.sky.Set("u_inverseViewProjection", glm::inverse(frame.viewProjection));
     r.sky.Set("u_zenith", frame.settings.skyZenith);
     r.sky.Set("u_horizon", frame.settings.skyHorizon);
@@ -724,7 +844,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         ShaderProgram& lit = r.lit[variant];
         if (current == &lit) return lit;
         current = &lit;
-        lit.Use();
+        Made(lit).Use();
         if (ready[variant]) return lit;
         ready[variant] = true;
         lit.Set("u_viewProjection", frame.viewProjection);
@@ -797,7 +917,7 @@ void Renderer::ParticlePass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Gl::DepthMask(GL_FALSE);
-    r.particles.Use();
+    Made(r.particles).Use();
     r.particles.Set("u_viewProjection", frame.viewProjection);
     SetFlashes(r.particles, frame);
     Gl::BindVertexArray(r.particleVao);
@@ -858,7 +978,7 @@ void Renderer::ReflectionPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Gl::DepthMask(GL_FALSE);
-    ShaderProgram& mirrored = r.mirroredParticles;
+    ShaderProgram& mirrored = Made(r.mirroredParticles);
     mirrored.Use();
     mirrored.Set("u_viewProjection", frame.viewProjection);
     SetFlashes(mirrored, frame);
@@ -895,7 +1015,7 @@ void Renderer::GlowPass(Frame& frame) {
     Gl::Enable(GL_BLEND);
     Gl::BlendEquation(GL_MAX);
     Gl::DepthMask(GL_FALSE);
-    ShaderProgram& bright = r.glowParticles;
+    ShaderProgram& bright = Made(r.glowParticles);
     bright.Use();
     bright.Set("u_viewProjection", frame.viewProjection);
     SetFlashes(bright, frame);
@@ -925,7 +1045,7 @@ void Renderer::AddGlow(Frame& frame) {
     Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE);
-    r.glow.Use();
+    Made(r.glow).Use();
     r.glow.Set("u_strength", kBloomStrength);
     r.glow.Set("u_texel", glm::vec2(1.0f / static_cast<float>(r.glowWidth), 1.0f / static_cast<float>(r.glowHeight)));
     Gl::ActiveTexture(GL_TEXTURE0);
@@ -978,7 +1098,7 @@ void Renderer::ComposePass(Frame& frame) {
     Gl::Disable(GL_DEPTH_TEST);
     Gl::Disable(GL_CULL_FACE);
     Gl::Disable(GL_BLEND);
-    r.compose.Use();
+    Made(r.compose).Use();
     Gl::ActiveTexture(GL_TEXTURE0);
     Gl::BindTexture(GL_TEXTURE_2D, r.resolveTexture);
     Gl::BindVertexArray(r.emptyVao);
@@ -1013,7 +1133,7 @@ void Renderer::InsetPass(Frame& frame) {
         if (frame.settings.drawSky) {
             Gl::Disable(GL_DEPTH_TEST);
             Gl::Disable(GL_BLEND);
-            r.sky.Use();
+            Made(r.sky).Use();
             r.sky.Set("u_inverseViewProjection", glm::inverse(viewProjection));
             r.sky.Set("u_zenith", frame.settings.skyZenith);
             r.sky.Set("u_horizon", frame.settings.skyHorizon);
@@ -1031,7 +1151,7 @@ void Renderer::InsetPass(Frame& frame) {
         Gl::Enable(GL_BLEND);
         Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         Gl::DepthMask(GL_FALSE);
-        r.particles.Use();
+        Made(r.particles).Use();
         r.particles.Set("u_viewProjection", viewProjection);
         Gl::BindVertexArray(r.particleVao);
         Gl::BindBuffer(GL_ARRAY_BUFFER, r.particleBuffer);
@@ -1050,12 +1170,21 @@ void Renderer::InsetPass(Frame& frame) {
 }
 
 // The UI on top, laid out in the scene's screen pixels.
+// The UI's triangles and pictures, ahead of its drawing: the CPU work (and the uploads of pictures met
+// for the first time) goes on while the GL still fills the passes begun before.
+void Renderer::BuildUi(Frame& frame) {
+    Resources& r = *gpu;
+    r.atlas.BeginFrame();
+    r.uiBuilder.Build(frame.scene);
+    Gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : r.uiBuilder.Batches())
+        r.textures.Get(batch.texture, batch.texture != &r.atlas.GetTexture());
+}
+
 void Renderer::UiPass(Frame& frame) {
     Resources& r = *gpu;
     Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
     Gl::Viewport(0, 0, frame.width, frame.height);
-    r.atlas.BeginFrame();
-    r.uiBuilder.Build(frame.scene);
     const auto& vertices = r.uiBuilder.Vertices();
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();
@@ -1065,7 +1194,7 @@ void Renderer::UiPass(Frame& frame) {
     Gl::Disable(GL_CULL_FACE);
     Gl::Enable(GL_BLEND);
     Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    r.ui.Use();
+    Made(r.ui).Use();
     r.ui.Set("u_screenSize", screen);
     Gl::BindVertexArray(r.uiVao);
     Gl::BindBuffer(GL_ARRAY_BUFFER, r.uiBuffer);

@@ -37,7 +37,7 @@ struct RenderStats {
     bool shadows = false;          // the shadow map was used
     bool shadowMapDrawn = false;   // and drawn anew this frame: a caster, the light or the view moved
     float renderScale = 1.0f;      // of the framebuffer's width and height, for the 3D view
-    int programsBuiltInFrame = 0;  // shader programs compiled inside this frame: 0 once started
+    int programsBuiltInFrame = 0;  // shader programs compiled inside this frame, for its own draws
     int texturesUploaded = 0;      // first uploads, for something drawn this frame, before its draw
     int texturesPrefetched = 0;    // ahead of use, within the frame's upload budget
     std::size_t prefetchedBytes = 0;
@@ -69,7 +69,9 @@ public:
     static std::unique_ptr<Renderer> Create(Gl::ProcLoader loader, std::string* error);
     // As Create, but returns while the shader programs are still being compiled (on the driver's own
     // threads where it has them), so that other start-up work goes on meanwhile. FinishStart waits for
-    // them and runs each once; the first Render calls it if nobody did.
+    // them and runs each once; the first Render calls it if nobody did. Only the programs of a frame
+    // without sparks in the air are made by then; the rest follow over the next frames, and one that a
+    // frame asks for before its turn is made for that frame.
     static std::unique_ptr<Renderer> Start(Gl::ProcLoader loader, std::string* error);
     // False, with the driver's log in error, when a program failed; Render then draws nothing.
     bool FinishStart(std::string* error);
@@ -96,17 +98,27 @@ public:
     void SetGlowAllowed(bool allowed) { glowAllowed = allowed; }
 
     const RenderStats& Stats() const { return stats; }
+    // Shader programs not made yet.
+    int ProgramsWaiting() const;
     // The GL driver, for a log line.
     std::string Description() const;
 
 private:
     struct Resources;
+    struct ProgramJob;
     struct Frame;
     Renderer();
     bool Init(std::string* error);
     // Draws a pixel with each program in the states the frame uses, into the framebuffer bound now,
     // so that drivers which compile per state (Mesa does) do it now rather than inside the first frame.
-    void WarmUp();
+    void WarmUp(const std::vector<const ShaderProgram*>& programs);
+    // Finishes (begins first if need be) one program and sets its samplers; false, with the driver's log
+    // in error, when it failed, and then nothing is drawn any more.
+    bool FinishProgram(ProgramJob& job, std::string* error);
+    // The program, made now if it was not yet (counted in the frame's stats).
+    ShaderProgram& Made(ShaderProgram& program);
+    // Begins a few of the programs still waiting and finishes those the driver is done with.
+    void MakeLaterPrograms();
 
     // The passes of one frame, in this order; each sets the GL state it needs.
     void GatherItems(Frame& frame);
@@ -121,6 +133,7 @@ private:
     void AddGlow(Frame& frame);
     void ComposePass(Frame& frame);
     void InsetPass(Frame& frame);
+    void BuildUi(Frame& frame);
     void UiPass(Frame& frame);
     void UploadAheadPass(Frame& frame);
     // The offscreen target of a scaled 3D view, made or resized to width x height; false if the driver refuses.

@@ -51,9 +51,17 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() {
-    // This instance's own switches, even if another manager happens to be registered.
-    SetStateSoundLocal(soundState);
-    SetStateMusicLocal(musicState);
+    // This instance's own switches, even if another manager happens to be registered. Written back
+    // only where the store lacks them: each write is a synced commit, and a start that changes
+    // nothing should not wait for the disk.
+    if (Save::SaveManager::GetKey("Sound", -1) == (soundState ? 1 : 0))
+        ApplySnapshot(soundState ? defaultSoundSnapshot : muteSoundSnapshot);
+    else
+        SetStateSoundLocal(soundState);
+    if (Save::SaveManager::GetKey("Music", -1) == (musicState ? 1 : 0))
+        ApplySnapshot(musicState ? defaultMusicSnapshot : muteMusicSnapshot);
+    else
+        SetStateMusicLocal(musicState);
 }
 
 void AudioManager::PlayDefault(std::string_view _key) { Instance().PlayDefaultLocal(_key); }

@@ -5,6 +5,7 @@
 #include "app/DesktopWindow.h"
 #include "content/GameScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/fx/BreakFlashes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -90,6 +91,39 @@ TEST_F(FirstFrames, PixelsLetGoAfterUploadComeBackForANewRenderer) {
     const Frame again = DrawFresh();
     const Engine::Rect whole{0, 0, static_cast<float>(before.width), static_cast<float>(before.height)};
     EXPECT_LT(again.ShareDifferent(before, whole, 8), 0.01);
+}
+
+// The programs a frame without sparks in the air does not draw are made over the frames after the
+// first; a frame that asks for one before its turn has it made for it, whole.
+TEST_F(FirstFrames, ProgramsLeftForLaterFollowInAFewFramesAndOneAskedForSoonerIsMadeForItsFrame) {
+    EXPECT_GT(fresh->ProgramsWaiting(), 0) << "every program was made before the first frame";
+    Frame unlit;
+    int frames = 0;
+    for (; frames < 30 && (frames == 0 || fresh->ProgramsWaiting() > 0); ++frames) {
+        unlit = DrawFresh();
+        EXPECT_EQ(Stats().programsBuiltInFrame, 0) << "frame " << frames;
+    }
+    EXPECT_EQ(fresh->ProgramsWaiting(), 0);
+    EXPECT_LE(frames, 10);
+
+    // The same moment drawn by the settled renderer and by a new one, whose flash-lit programs are not
+    // due yet.
+    scene.Service<Engine::BreakFlashes>().Add({0, 3, 2}, {1.0f, 0.3f, 0.1f}, 1.0f, 1.0f);
+    DrawFresh();
+    const auto again = [&](App::Renderer& with) {
+        with.Render(scene, unlit.width, unlit.height);
+        return Frame{unlit.width, unlit.height, with.ReadPixels(unlit.width, unlit.height)};
+    };
+    const Frame settled = again(*fresh);
+    EXPECT_EQ(Stats().programsBuiltInFrame, 0);
+    const Engine::Rect whole{0, 0, static_cast<float>(unlit.width), static_cast<float>(unlit.height)};
+    EXPECT_GT(settled.ShareDifferent(unlit, whole, 8), 0.01) << "the flash lights nothing: the test shows nothing";
+    std::string error;
+    auto early = App::Renderer::Create(&App::DesktopWindow::GetProcAddress, &error);
+    ASSERT_TRUE(early) << error;
+    const Frame first = again(*early);
+    EXPECT_GT(early->Stats().programsBuiltInFrame, 0);
+    EXPECT_LT(first.ShareDifferent(settled, whole, 8), 0.001);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/PreferenceStore.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/save/SaveManager.h"
 #include "tests/support/SceneFixture.h"
@@ -29,6 +32,40 @@ Clip ClipOf(float seconds, float level = 0.5f, const char* name = "clip") {
     return Engine::AudioClip::Create(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000.0f), level), 1,
                                      1000);
 }
+
+// A store in memory that counts what is written to it.
+class CountingStore final : public Engine::PreferenceStore {
+public:
+    int writes = 0;
+
+    int GetInt(std::string_view key, int defaultValue) const override { return inner.GetInt(key, defaultValue); }
+    float GetFloat(std::string_view key, float defaultValue) const override {
+        return inner.GetFloat(key, defaultValue);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return inner.GetString(key, defaultValue);
+    }
+    Kind KindOf(std::string_view key) const override { return inner.KindOf(key); }
+    bool SetInt(std::string_view key, int value) override {
+        ++writes;
+        return inner.SetInt(key, value);
+    }
+    bool SetFloat(std::string_view key, float value) override {
+        ++writes;
+        return inner.SetFloat(key, value);
+    }
+    bool SetString(std::string_view key, std::string_view value) override {
+        ++writes;
+        return inner.SetString(key, value);
+    }
+    bool DeleteKey(std::string_view key) override {
+        ++writes;
+        return inner.DeleteKey(key);
+    }
+
+private:
+    Engine::MemoryPreferenceStore inner;
+};
 
 class AudioManagerTest : public TestSupport::SceneFixture {
 protected:
@@ -364,7 +401,7 @@ TEST_F(AudioManagerTest, InvokeWaitsInRealTime) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(AudioManagerTest, SwitchesAreReadAtCreationAndAppliedAndWrittenAtStart) {
+TEST_F(AudioManagerTest, SwitchesAreReadAtCreationAndAppliedAtStartAndWrittenWhereMissing) {
     struct Case {
         int storedSound, storedMusic;  // -1: absent
         bool sound, music;
@@ -372,10 +409,11 @@ TEST_F(AudioManagerTest, SwitchesAreReadAtCreationAndAppliedAndWrittenAtStart) {
     const Case cases[] = {{-1, -1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {0, 0, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.storedSound << ", " << c.storedMusic);
-        SaveManager::DeleteKey("Sound");
-        SaveManager::DeleteKey("Music");
+        CountingStore store;
+        scene->SetPreferences(&store);
         if (c.storedSound >= 0) SaveManager::SetKey("Sound", c.storedSound == 1);
         if (c.storedMusic >= 0) SaveManager::SetKey("Music", c.storedMusic == 1);
+        store.writes = 0;
         soundMixer.FindSnapshot("Default")->TransitionTo(0.0f);
         musicMixer.FindSnapshot("Default")->TransitionTo(0.0f);
 
@@ -393,10 +431,13 @@ TEST_F(AudioManagerTest, SwitchesAreReadAtCreationAndAppliedAndWrittenAtStart) {
         EXPECT_EQ(musicMixer.Master().Volume(), c.music ? 1.0f : 0.0f);
         EXPECT_EQ(SaveManager::GetKey("Sound", -1), c.sound ? 1 : 0) << "written back";
         EXPECT_EQ(SaveManager::GetKey("Music", -1), c.music ? 1 : 0);
+        // Only what the store lacked: a start that changes nothing does not wait for the disk.
+        EXPECT_EQ(store.writes, (c.storedSound < 0 ? 1 : 0) + (c.storedMusic < 0 ? 1 : 0));
         EXPECT_EQ(AudioManager::GetStateSound(), c.sound);
         EXPECT_EQ(AudioManager::GetStateMusic(), c.music);
         scene->Destroy(manager.GetGameObject());
         StepFrames(1);
+        scene->SetPreferences(nullptr);
     }
 }
 
