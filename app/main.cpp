@@ -163,13 +163,6 @@ int main(int argc, char** argv) {
         case App::DataFolderLock::Outcome::FAILED:
             return Fail(kBadData, "cannot use the data folder: " + error);
     }
-    // The sounds come on threads of their own from now on, from the bank a start before kept in the
-    // folder or else made anew (and kept); nothing waits for the whole bank, and a clip played
-    // before its turn is made at once. Only once the folder is held, so no other game writes the
-    // cache meanwhile.
-    Fireworks::Content::Sounds::SharedMaker().UseCache(dataDir);
-    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
-        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     QuitOnHangUp();
     const std::string storePath = Engine::PreferenceFilePath(dataDir);
     // The store is opened (on a first start: made, which waits for the disk) while the window comes up.
@@ -184,6 +177,14 @@ int main(int argc, char** argv) {
     storeOpening.join();
     if (!store) return Fail(kBadData, "cannot open the save store: " + storeError);
     if (!window) return Fail(kNoGraphics, error);
+    // The sounds come on threads of their own from now on, from the bank a start before kept in the
+    // folder or else made anew (and kept); nothing waits for the whole bank, and a clip played
+    // before its turn is made at once. Only once the folder is held, so no other game writes the
+    // cache meanwhile, and once the window is up: making the bank beside the driver's start slowed
+    // the window more than it gained.
+    Fireworks::Content::Sounds::SharedMaker().UseCache(dataDir);
+    Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
+        Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
     // Held so that the exit can end it before the rest (see LeaveQuickly).
     auto ownedScene = std::make_unique<Engine::Scene>();
     Engine::Scene& scene = *ownedScene;

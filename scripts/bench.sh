@@ -55,7 +55,8 @@ time_ms() {
 }
 runs=${FW_STARTUP_RUNS:-7}
 game=() cold=() bare=()
-"$build/app/fireworks" --frames 1 --data-dir "$data" >/dev/null 2>&1  # the first run makes the store
+# A used folder: the first run plays long enough to leave its store and the sound bank it made.
+"$build/app/fireworks" --frames 240 --data-dir "$data" >/dev/null 2>&1
 for run in $(seq "$runs"); do
     # Interleaved, so that a busy moment of the machine falls on all three.
     bare+=("$(time_ms "$build/bench/BareWindow")")
