@@ -504,7 +504,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
     ++r.framesDrawn;
-    const int texturesFreed = r.textures.EndFrame();
+    const int texturesFreed = r.textures.EndFrame(120);
     r.meshes.EndFrame();
 #ifdef __GLIBC__
     // The C library keeps what the driver and the start freed unless asked; a texture let go then

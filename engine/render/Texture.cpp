@@ -117,6 +117,31 @@ void Texture::SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixe
     pixelSource = std::move(makePixels);
 }
 
+Texture Texture::FromPixelSource(std::string textureName, int pixelWidth, int pixelHeight,
+                                 std::function<std::vector<std::uint8_t>()> makePixels) {
+    Texture texture(std::move(textureName), pixelWidth, pixelHeight);
+    if (!makePixels) return texture;
+    texture.pixelSource = std::move(makePixels);
+    texture.released = true;
+    return texture;
+}
+
+void Texture::PixelSourceChanged() {
+    if (!pixelSource) return;
+    std::vector<std::uint8_t>().swap(pixels);
+    released = true;
+    stamp.Touch();
+}
+
+std::vector<std::uint8_t> Texture::PixelsForUpload() const {
+    Pixels();
+    if (!pixelSource || pixels.empty()) return pixels;
+    std::vector<std::uint8_t> out;
+    out.swap(pixels);
+    released = true;
+    return out;
+}
+
 void Texture::ReleasePixels() const {
     if (mipSource && !mipsReleased && !mipLevels.empty()) {
         std::vector<MipLevel>().swap(mipLevels);
