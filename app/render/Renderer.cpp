@@ -56,6 +56,8 @@ constexpr std::size_t kUploadAheadHeld = 6u << 20;
 // The frame by which the start's burst of work (building, decoding, first uploads) is over.
 constexpr std::uint64_t kStartSettled = 30;
 #endif
+// Textures not drawn for this many frames (2 s) are let go: the screens left behind, not every screen seen.
+constexpr std::uint64_t kTextureFramesKept = 120;
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
 // What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
@@ -504,7 +506,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
     ++r.framesDrawn;
-    const int texturesFreed = r.textures.EndFrame(120);
+    const int texturesFreed = r.textures.EndFrame(kTextureFramesKept);
     r.meshes.EndFrame();
 #ifdef __GLIBC__
     // The C library keeps what the driver and the start freed unless asked; a texture let go then
