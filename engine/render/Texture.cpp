@@ -86,6 +86,15 @@ const std::vector<MipLevel>& Texture::MipLevels() const {
     return mipLevels;
 }
 
+std::vector<MipLevel> Texture::MipLevelsForUpload() const {
+    MipLevels();
+    if (!mipSource || mipLevels.empty()) return mipLevels;
+    std::vector<MipLevel> out;
+    out.swap(mipLevels);
+    mipsReleased = true;
+    return out;
+}
+
 void Texture::SetMipSource(std::function<std::vector<MipLevel>()> makeLevels) {
     MipLevels();  // levels let go by the old source are made again by it first
     mipSource = std::move(makeLevels);

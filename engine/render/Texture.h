@@ -80,6 +80,9 @@ public:
     // What makes these same levels again, as SetPixelSource for pixels: with one, ReleasePixels
     // lets the levels go too. Made levels of another shape are refused with an error line.
     void SetMipSource(std::function<std::vector<MipLevel>()> makeLevels);
+    // The levels, handed over as PixelsForUpload hands pixels over: taken where a mip source can make
+    // them again (and let go here), a copy otherwise.
+    std::vector<MipLevel> MipLevelsForUpload() const;
 
     // A texture of mip levels that makeLevels makes when they are first asked for (as SetMipSource), not
     // before: art that may never be drawn costs no memory until it is. Sizes below 1 pixel are raised to 1.

@@ -113,6 +113,8 @@ TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
     ASSERT_TRUE(texture.SetMipLevels(chain));
     texture.ReleasePixels();  // no source: kept
     EXPECT_EQ(texture.MipLevels().size(), 2u);
+    EXPECT_EQ(texture.MipLevelsForUpload().size(), 2u) << "a copy handed over";
+    EXPECT_FALSE(texture.PixelsReleased());
 
     int made = 0;
     texture.SetMipSource([&] {
@@ -125,6 +127,12 @@ TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
     EXPECT_EQ(texture.MipLevels()[1].rgba, chain[1].rgba);
     EXPECT_EQ(texture.MipLevels().size(), 2u);
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture.Version(), version);
+    // Handed over for an upload: taken, let go here, and made again when next asked for.
+    EXPECT_EQ(texture.MipLevelsForUpload().size(), 2u);
+    EXPECT_TRUE(texture.PixelsReleased());
+    EXPECT_EQ(texture.MipLevels()[0].rgba, chain[0].rgba);
+    EXPECT_EQ(made, 2);
     EXPECT_EQ(texture.Version(), version);
 
     texture.SetMipSource([] { return std::vector<Engine::MipLevel>{{1, 1, {0, 0, 0, 0}}}; });
