@@ -108,13 +108,11 @@ void DrawHand(Engine::Canvas2D& c, const Engine::Rect& cell, bool pressed) {
 // The copy lets go of its pixels once the renderer has them, and takes them from the sheet again if asked.
 const Engine::Texture& CopySheet(ContentAssets& assets, const Engine::Texture& drawn) {
     if (drawn.HasMipLevels()) {
-        // Made from the shared sheet when uploaded, which then lets its own levels go: the process
-        // keeps no decoded copy of the sheet beside the GL's.
+        // Made from the shared sheet when uploaded, which hands its levels over and lets them go: the
+        // process keeps no decoded copy of the sheet beside the GL's, nor a second one meanwhile.
         return assets.textures.emplace_back(
             Engine::Texture::FromMipSource(drawn.Name(), drawn.Width(), drawn.Height(), [&drawn] {
-                std::vector<Engine::MipLevel> levels = drawn.MipLevels();
-                drawn.ReleasePixels();
-                return levels;
+                return drawn.MipLevelsForUpload();
             }));
     }
     Engine::Texture& copy = assets.textures.emplace_back(

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "engine/render/Font.h"
@@ -23,14 +22,22 @@ GlyphAtlas::GlyphAtlas(int atlasSize) : size(std::clamp(atlasSize, 64, kMaxSize)
 
 GlyphAtlas::~GlyphAtlas() = default;
 
+std::vector<std::uint8_t> GlyphAtlas::Pixels() const {
+    std::vector<std::uint8_t> rgba(coverage.size() * 4u, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4u + 3u] = coverage[i];
+    return rgba;
+}
+
 void GlyphAtlas::Reset(int newSize) {
     size = newSize;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 0);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    coverage.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     for (int y = 0; y < kWhite; ++y)
-        for (int x = 0; x < kWhite; ++x) pixels[(static_cast<std::size_t>(y * size + x)) * 4u + 3u] = 255;
-    // The texture's pixels are the atlas: glyphs are drawn straight into them, with no copy beside.
-    texture.SetPixels(size, size, std::move(pixels));
+        for (int x = 0; x < kWhite; ++x) coverage[static_cast<std::size_t>(y * size + x)] = 255;
+    // The same texture while the size stays: the renderer writes the new content into its storage.
+    if (texture.Width() == size)
+        texture.PixelSourceChanged();
+    else
+        texture = Engine::Texture::FromPixelSource("Glyph atlas", size, size, [this] { return Pixels(); });
     glyphs.clear();
     cursorX = kWhite + kPadding;
     cursorY = 0;
@@ -90,15 +97,14 @@ const Glyph* GlyphAtlas::Get(Engine::EnFontStyle style, char32_t codepoint, int 
             return nullptr;
         }
         // Bitmap rows run top down; the atlas keeps its bottom row first, like every texture.
-        const std::span<std::uint8_t> pixels = texture.EditPixels();
         for (int row = 0; row < glyph.height; ++row) {
             const int y = ay + glyph.height - 1 - row;
-            for (int col = 0; col < glyph.width; ++col)
-                pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                        static_cast<std::size_t>(ax + col)) *
-                           4u +
-                       3u] = bitmap.coverage[static_cast<std::size_t>(row * glyph.width + col)];
+            std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row * glyph.width), glyph.width,
+                        coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) *
+                                                                            static_cast<std::size_t>(size) +
+                                                                        static_cast<std::size_t>(ax)));
         }
+        texture.PixelSourceChanged();
         const float s = static_cast<float>(size);
         glyph.uv = {static_cast<float>(ax) / s, static_cast<float>(ay) / s, static_cast<float>(glyph.width) / s,
                     static_cast<float>(glyph.height) / s};

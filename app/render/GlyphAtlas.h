@@ -26,9 +26,10 @@ struct Glyph {
 // Glyphs of the engine's fonts rasterised on demand into one texture, white
 // with the glyph's coverage as alpha, so text and flat colour draw with the
 // same texture and shader as images (a white block serves untextured quads).
-// The texture is an ordinary engine texture whose CPU pixels are the atlas
-// itself: glyphs are drawn into them, and the renderer's texture cache uploads
-// it again whenever glyphs were added.
+// The atlas keeps one coverage byte a texel; its texture is an ordinary engine
+// texture whose pixels are made from that coverage when uploaded (and let go
+// after), so the CPU holds a quarter of what the RGBA pixels would take. The
+// renderer's texture cache uploads it again whenever glyphs were added.
 class GlyphAtlas {
 public:
     // Raster sizes above this are drawn from this size, scaled.
@@ -57,7 +58,11 @@ private:
     void Reset(int newSize);
     bool Place(int w, int h, int& x, int& y);
 
+    // White pixels with the coverage as alpha, as the texture gives them.
+    std::vector<std::uint8_t> Pixels() const;
+
     int size;
+    std::vector<std::uint8_t> coverage;  // size x size, bottom row first
     Engine::Texture texture;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     unsigned fontGeneration = 0;

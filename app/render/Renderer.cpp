@@ -60,6 +60,8 @@ constexpr std::uint64_t kStartSettled = 30;
 // Programs the first frames do not draw are begun this many a frame after the first, so that none
 // of those frames pays for them all.
 constexpr int kProgramsBegunPerFrame = 2;
+// Textures not drawn for this many frames (2 s) are let go: the screens left behind, not every screen seen.
+constexpr std::uint64_t kTextureFramesKept = 120;
 // How often the scene is looked through for textures to upload ahead, once none is left waiting.
 constexpr std::uint64_t kUploadAheadEvery = 60;
 // What counts as a bright spark for the glow (0..1 of its peak channel), and how strongly it glows.
@@ -624,7 +626,7 @@ void Renderer::Render(Engine::Scene& scene, int width, int height) {
     UploadAheadPass(frame);
     Gl::BindVertexArray(0);
     ++r.framesDrawn;
-    const int texturesFreed = r.textures.EndFrame();
+    const int texturesFreed = r.textures.EndFrame(kTextureFramesKept);
     r.meshes.EndFrame();
 #ifdef __GLIBC__
     // The C library keeps what the driver and the start freed unless asked; a texture let go then

@@ -89,7 +89,8 @@ bool TextureCache::Upload(const Engine::Texture& texture, bool mipmaps, Entry& e
     std::vector<std::uint8_t> pixels;
     int width = texture.Width(), height = texture.Height();
     if (texture.HasPixels()) {
-        pixels = texture.Pixels();
+        // Taken rather than copied where the texture can make them again: no second copy meanwhile.
+        pixels = texture.PixelsForUpload();
         if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return false;
     } else if (!texture.Source().empty()) {
         int channels = 0;

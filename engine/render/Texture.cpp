@@ -86,6 +86,15 @@ const std::vector<MipLevel>& Texture::MipLevels() const {
     return mipLevels;
 }
 
+std::vector<MipLevel> Texture::MipLevelsForUpload() const {
+    MipLevels();
+    if (!mipSource || mipLevels.empty()) return mipLevels;
+    std::vector<MipLevel> out;
+    out.swap(mipLevels);
+    mipsReleased = true;
+    return out;
+}
+
 void Texture::SetMipSource(std::function<std::vector<MipLevel>()> makeLevels) {
     MipLevels();  // levels let go by the old source are made again by it first
     mipSource = std::move(makeLevels);
@@ -115,6 +124,31 @@ std::span<std::uint8_t> Texture::EditPixels() {
 void Texture::SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixels) {
     Pixels();  // a copy let go by the old source is made again by it first
     pixelSource = std::move(makePixels);
+}
+
+Texture Texture::FromPixelSource(std::string textureName, int pixelWidth, int pixelHeight,
+                                 std::function<std::vector<std::uint8_t>()> makePixels) {
+    Texture texture(std::move(textureName), pixelWidth, pixelHeight);
+    if (!makePixels) return texture;
+    texture.pixelSource = std::move(makePixels);
+    texture.released = true;
+    return texture;
+}
+
+void Texture::PixelSourceChanged() {
+    if (!pixelSource) return;
+    std::vector<std::uint8_t>().swap(pixels);
+    released = true;
+    stamp.Touch();
+}
+
+std::vector<std::uint8_t> Texture::PixelsForUpload() const {
+    Pixels();
+    if (!pixelSource || pixels.empty()) return pixels;
+    std::vector<std::uint8_t> out;
+    out.swap(pixels);
+    released = true;
+    return out;
 }
 
 void Texture::ReleasePixels() const {

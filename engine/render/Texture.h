@@ -51,6 +51,16 @@ public:
     // copy may be let go once the renderer has uploaded it, and is made again when it is next asked
     // for: by Pixels(), or by a renderer that lost its GL context and uploads everything anew.
     void SetPixelSource(std::function<std::vector<std::uint8_t>()> makePixels);
+    // A texture whose pixels makePixels makes when first asked for (as SetPixelSource), not before.
+    // Sizes below 1 pixel are raised to 1.
+    static Texture FromPixelSource(std::string name, int width, int height,
+                                   std::function<std::vector<std::uint8_t>()> makePixels);
+    // The pixel source now makes other pixels (what it reads from was drawn into): a copy held is let
+    // go, and the change counts as one, so the renderer uploads the texture again. Nothing without a source.
+    void PixelSourceChanged();
+    // The pixels for an upload: a texture with a pixel source hands its copy over (it is let go, as by
+    // ReleasePixels, and made again when next asked for); one without hands over a copy of its own.
+    std::vector<std::uint8_t> PixelsForUpload() const;
     // Lets go of the CPU copy (pixels, or mip levels) when a source can make it again; otherwise does nothing. The
     // content is unchanged (so is the version): a cache of the texture stays valid.
     void ReleasePixels() const;
@@ -70,6 +80,9 @@ public:
     // What makes these same levels again, as SetPixelSource for pixels: with one, ReleasePixels
     // lets the levels go too. Made levels of another shape are refused with an error line.
     void SetMipSource(std::function<std::vector<MipLevel>()> makeLevels);
+    // The levels, handed over as PixelsForUpload hands pixels over: taken where a mip source can make
+    // them again (and let go here), a copy otherwise.
+    std::vector<MipLevel> MipLevelsForUpload() const;
 
     // A texture of mip levels that makeLevels makes when they are first asked for (as SetMipSource), not
     // before: art that may never be drawn costs no memory until it is. Sizes below 1 pixel are raised to 1.

@@ -60,6 +60,38 @@ TEST(TexturePixels, NewContentForgetsTheSource) {
     EXPECT_EQ(texture.Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
 
+// An upload takes the copy a source can make again instead of copying it, and keeps it where it cannot;
+// a texture drawn from what its source reads makes new pixels and a new version once told of it.
+TEST(TexturePixels, AnUploadTakesWhatASourceCanMakeAgain) {
+    std::vector<std::uint8_t> drawn = Checker();
+    int made = 0;
+    Engine::Texture texture = Engine::Texture::FromPixelSource("drawn", 2, 2, [&] {
+        ++made;
+        return drawn;
+    });
+    EXPECT_EQ(made, 0) << "nothing made before it is asked for";
+    EXPECT_TRUE(texture.PixelsReleased());
+    EXPECT_TRUE(texture.HasPixels());
+    EXPECT_EQ(texture.PixelsForUpload(), Checker());
+    EXPECT_TRUE(texture.PixelsReleased()) << "handed over, not kept beside the upload";
+    EXPECT_EQ(made, 1);
+
+    const std::uint64_t version = texture.Version();
+    drawn[0] = 42;
+    texture.PixelSourceChanged();
+    EXPECT_NE(texture.Version(), version);
+    EXPECT_EQ(texture.Pixels()[0], 42);
+    EXPECT_EQ(texture.PixelsForUpload()[0], 42);
+
+    Engine::Texture kept = Engine::Texture::FromPixels("kept", 2, 2, Checker());
+    const std::uint64_t keptVersion = kept.Version();
+    kept.PixelSourceChanged();  // no source: nothing to make again
+    EXPECT_EQ(kept.Version(), keptVersion);
+    EXPECT_EQ(kept.PixelsForUpload(), Checker());
+    EXPECT_FALSE(kept.PixelsReleased());
+    EXPECT_EQ(kept.Pixels(), Checker()) << "a copy handed over; the only one stays";
+}
+
 TEST(TexturePixels, ASourceThatMakesTheWrongSizeLeavesNoPixelsAndSaysSo) {
     const auto previous = Engine::Log::SetSink([](std::string_view) {});
     Engine::Texture texture = Engine::Texture::FromPixels("checker", 2, 2, Checker());
@@ -81,6 +113,8 @@ TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
     ASSERT_TRUE(texture.SetMipLevels(chain));
     texture.ReleasePixels();  // no source: kept
     EXPECT_EQ(texture.MipLevels().size(), 2u);
+    EXPECT_EQ(texture.MipLevelsForUpload().size(), 2u) << "a copy handed over";
+    EXPECT_FALSE(texture.PixelsReleased());
 
     int made = 0;
     texture.SetMipSource([&] {
@@ -93,6 +127,12 @@ TEST(TextureMipLevels, AreLetGoWithASourceAndMadeAgainOrRefused) {
     EXPECT_EQ(texture.MipLevels()[1].rgba, chain[1].rgba);
     EXPECT_EQ(texture.MipLevels().size(), 2u);
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture.Version(), version);
+    // Handed over for an upload: taken, let go here, and made again when next asked for.
+    EXPECT_EQ(texture.MipLevelsForUpload().size(), 2u);
+    EXPECT_TRUE(texture.PixelsReleased());
+    EXPECT_EQ(texture.MipLevels()[0].rgba, chain[0].rgba);
+    EXPECT_EQ(made, 2);
     EXPECT_EQ(texture.Version(), version);
 
     texture.SetMipSource([] { return std::vector<Engine::MipLevel>{{1, 1, {0, 0, 0, 0}}}; });
