@@ -367,6 +367,7 @@ void Renderer::WarmUp() {
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
     draw(r.ui);
+    draw(r.particles);  // an inset's sparks, over its sky
     Gl::BlendFunc(GL_ONE, GL_ONE);
     draw(r.glow);
     Gl::BlendEquation(GL_MAX);
@@ -780,6 +781,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
                          IndexOffset(item.range.indexStart));
         ++stats.drawCalls;
         ++stats.meshesDrawn;
+        stats.meshTriangles += static_cast<int>(item.range.indexCount / 3);
     }
     Gl::FrontFace(GL_CCW);
     Gl::Disable(GL_BLEND);
@@ -1003,10 +1005,13 @@ void Renderer::InsetPass(Frame& frame) {
         Gl::Viewport(at.x, at.y, at.width, at.height);
         Gl::Scissor(at.x, at.y, at.width, at.height);
         Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        Gl::DepthMask(GL_TRUE);
-        const glm::vec4 clear = camera->backgroundColor;
-        Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
-        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky covers the whole rectangle, so it needs no clear under it; nor does depth, which
+        // nothing here writes (a scissored clear is a full draw of the rectangle on software GL).
+        if (!frame.settings.drawSky) {
+            const glm::vec4 clear = camera->backgroundColor;
+            Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+            Gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
         ++stats.insets;
         const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
         Gl::Disable(GL_CULL_FACE);
@@ -1026,8 +1031,8 @@ void Renderer::InsetPass(Frame& frame) {
         const auto& vertices = r.particleBuilder.Vertices();
         const auto& indices = r.particleBuilder.Indices();
         if (indices.empty()) continue;
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LEQUAL);
+        // Against an empty depth buffer every spark would pass: no test at all draws the same.
+        Gl::Disable(GL_DEPTH_TEST);
         Gl::Enable(GL_BLEND);
         Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         Gl::DepthMask(GL_FALSE);
@@ -1057,6 +1062,7 @@ void Renderer::UiPass(Frame& frame) {
     r.atlas.BeginFrame();
     r.uiBuilder.Build(frame.scene);
     const auto& vertices = r.uiBuilder.Vertices();
+    stats.uiVertices = static_cast<int>(vertices.size());
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();
     const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));

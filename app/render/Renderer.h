@@ -48,6 +48,8 @@ struct RenderStats {
     int glowDrawCalls = 0;        // of the glow around bright sparks (among drawCalls); 0: no glow
     int insets = 0;          // cameras drawn over the main view, into their viewports
     int insetParticles = 0;  // particles those drew
+    int meshTriangles = 0;   // of the sub-meshes drawn in the camera's view
+    int uiVertices = 0;      // of the UI, all canvases
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):
