@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -129,6 +130,17 @@ const void* IndexOffset(std::uint32_t first) {
 
 }  // namespace
 
+// Whether an opaque mesh showed at all when last drawn with a query, and in which view: while the view
+// (the camera and every opaque mesh, see MeshPass) stays the same, a mesh that showed nothing before
+// shows nothing again, and is left out. A query's answer is read frames later, never waited for.
+struct Occlusion {
+    GLuint query = 0;
+    bool pending = false;   // a query is out, for the view pendingKey
+    bool answered = false;  // hidden is known for the view answeredKey
+    bool hidden = false;
+    std::uint64_t pendingKey = 0, answeredKey = 0, lastUsed = 0;
+};
+
 struct Renderer::Resources {
     // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
     // with their paths on water too: index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
@@ -154,6 +166,7 @@ struct Renderer::Resources {
     GLuint particleVao = 0, particleBuffer = 0, particleIndices = 0;
     ParticleMeshBuilder particleBuilder;
     std::vector<DrawItem> items;
+    std::map<std::pair<const Engine::MeshRenderer*, std::uint32_t>, Occlusion> occlusion;
     bool programsPending = false;  // begun by Start, not finished
     bool programsFailed = false;
     std::uint64_t framesDrawn = 0;
@@ -183,6 +196,7 @@ struct Renderer::Resources {
         Gl::DeleteBuffers(1, &particleIndices);
         Gl::DeleteFramebuffers(1, &glowFramebuffer);
         Gl::DeleteTextures(1, &glowTexture);
+        for (auto& [key, entry] : occlusion) Gl::DeleteQueries(1, &entry.query);
     }
 };
 
@@ -212,8 +226,7 @@ bool Renderer::Init(std::string*) {
     for (int shadows = 0; shadows < 3; ++shadows)
         for (int flashes = 0; flashes < 3; ++flashes) {
             const std::string version = std::string(ShaderProgram::TARGET_VERSION) + "#define SHADOWS " +
-                                        std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) +
-                                        "\n";
+                                        std::to_string(shadows) + "\n#define FLASHES " + std::to_string(flashes) + "\n";
             r.lit[LitVariant(shadows, flashes)].Begin("lit", Shaders::kLitVertex, Shaders::kLitFragment,
                                                       version + "#define UNLIT 0\n");
         }
@@ -227,16 +240,15 @@ bool Renderer::Init(std::string*) {
         return std::string(ShaderProgram::TARGET_VERSION) + "#define MIRROR " + (mirror ? "1" : "0") +
                "\n#define GLOW " + (glow ? "1" : "0") + "\n";
     };
-    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
-                      particleVersion(false, false));
+    r.particles.Begin("particles", Shaders::kParticleVertex, Shaders::kParticleFragment, particleVersion(false, false));
     r.mirroredParticles.Begin("mirrored particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
                               particleVersion(true, false));
     r.glowParticles.Begin("glow particles", Shaders::kParticleVertex, Shaders::kParticleFragment,
                           particleVersion(false, true));
     r.compose.Begin("compose", Shaders::kComposeVertex, Shaders::kComposeFragment);
-    r.glow.Begin("glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
-                 std::string(ShaderProgram::TARGET_VERSION) + "#define LEVELS " +
-                     std::to_string(BloomForm::LEVELS) + "\n");
+    r.glow.Begin(
+        "glow", Shaders::kComposeVertex, Shaders::kGlowFragment,
+        std::string(ShaderProgram::TARGET_VERSION) + "#define LEVELS " + std::to_string(BloomForm::LEVELS) + "\n");
     r.programsPending = true;
 
     Gl::GenTextures(1, &r.shadowMap);
@@ -715,9 +727,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-    const int flashes = frame.flashes.empty()                                      ? 0
-                        : settings.mirror && settings.mirrorStrength > 0.0f ? 2
-                                                                            : 1;
+    const int flashes = frame.flashes.empty() ? 0 : settings.mirror && settings.mirrorStrength > 0.0f ? 2 : 1;
     // The frame's uniforms go to a variant the first time this pass uses it.
     std::array<bool, std::tuple_size_v<decltype(r.lit)>> ready{};
     ShaderProgram* current = nullptr;
@@ -755,9 +765,49 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         Gl::Disable(GL_BLEND);
         Gl::DepthMask(GL_TRUE);
     }
+    // What decides where the opaque meshes show: the view, the insets' rectangles and every opaque mesh.
+    std::uint64_t view = 14695981039346656037ull;
+    if (!transparent) {
+        Mix(view, frame.viewProjection);
+        Mix(view, frame.viewWidth);
+        Mix(view, frame.viewHeight);
+        for (const PixelRect& at :
+             InsetRects(frame.scene, Engine::Camera::Insets(frame.scene), frame.width, frame.height))
+            Mix(view, at);
+        for (const DrawItem& item : r.items) {
+            if (!item.visible || item.material->transparent) continue;
+            Mix(view, item.mesh->Id());
+            Mix(view, item.mesh->Version());
+            Mix(view, item.range.indexStart);
+            Mix(view, item.range.indexCount);
+            Mix(view, item.model);
+            Mix(view, item.material->doubleSided);
+        }
+    }
     for (const DrawItem& item : r.items) {
         if (!item.visible || item.material->transparent != transparent) continue;
         const Engine::Material& material = *item.material;
+        Occlusion* seen = nullptr;
+        if (!transparent) {
+            seen = &r.occlusion[{item.renderer, item.range.indexStart}];
+            seen->lastUsed = r.framesDrawn;
+            if (seen->pending) {
+                GLuint available = GL_FALSE;
+                Gl::GetQueryObjectuiv(seen->query, GL_QUERY_RESULT_AVAILABLE, &available);
+                if (available == GL_TRUE) {
+                    GLuint any = 1;
+                    Gl::GetQueryObjectuiv(seen->query, GL_QUERY_RESULT, &any);
+                    seen->pending = false;
+                    seen->answered = true;
+                    seen->hidden = any == 0;
+                    seen->answeredKey = seen->pendingKey;
+                }
+            }
+            if (seen->answered && seen->hidden && seen->answeredKey == view) {
+                ++stats.meshesHidden;
+                continue;
+            }
+        }
         const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
         if (!entry) continue;
         if (material.doubleSided) {
@@ -767,7 +817,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         }
         // A mirroring transform turns the winding around.
         Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-        ShaderProgram& lit = use(material.unlit                   ? kUnlitVariant
+        ShaderProgram& lit = use(material.unlit                  ? kUnlitVariant
                                  : item.renderer->receiveShadows ? LitVariant(shadowMode, flashes)
                                                                  : LitVariant(0, flashes));
         lit.Set("u_model", item.model);
@@ -777,8 +827,19 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
         lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
         Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
+        // Asked again only when there is no answer for this view yet and none on the way.
+        const bool ask = seen && !seen->pending && !(seen->answered && seen->answeredKey == view);
+        if (ask) {
+            if (!seen->query) Gl::GenQueries(1, &seen->query);
+            Gl::BeginQuery(GL_ANY_SAMPLES_PASSED, seen->query);
+        }
         Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                          IndexOffset(item.range.indexStart));
+        if (ask) {
+            Gl::EndQuery(GL_ANY_SAMPLES_PASSED);
+            seen->pending = true;
+            seen->pendingKey = view;
+        }
         ++stats.drawCalls;
         ++stats.meshesDrawn;
         stats.meshTriangles += static_cast<int>(item.range.indexCount / 3);
@@ -786,6 +847,16 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::FrontFace(GL_CCW);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
+    // Meshes gone for a while give their queries back.
+    if (!transparent && r.framesDrawn % 600 == 599)
+        for (auto it = r.occlusion.begin(); it != r.occlusion.end();) {
+            if (r.framesDrawn - it->second.lastUsed < 600) {
+                ++it;
+                continue;
+            }
+            Gl::DeleteQueries(1, &it->second.query);
+            it = r.occlusion.erase(it);
+        }
 }
 
 // Every particle and trail of every system in one draw, after the meshes so
@@ -919,7 +990,8 @@ void Renderer::AddGlow(Frame& frame) {
     Resources& r = *gpu;
     if (!frame.glowReady) return;
     // Only where the glow can reach: the rest of the view would add zero.
-    const PixelRect reach = GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
+    const PixelRect reach =
+        GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
     if (reach.Empty()) return;
     Gl::Enable(GL_SCISSOR_TEST);
     Gl::Scissor(reach.x, reach.y, reach.width, reach.height);

@@ -30,6 +30,7 @@ struct PassTimes {
 struct RenderStats {
     int drawCalls = 0;
     int meshesDrawn = 0;    // sub-meshes in the camera's view
+    int meshesHidden = 0;   // of those, left out: the same view showed nothing of them before
     int shadowCasters = 0;  // sub-meshes in the shadow map
     int uiBatches = 0;
     int particleSprites = 0;  // particles drawn, all in one draw call with the trails

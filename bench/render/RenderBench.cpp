@@ -194,11 +194,12 @@ std::string PassBreakdown(App::Renderer& renderer, const std::function<void()>& 
 // What one frame drew, as a JSON object.
 std::string Counts(const App::RenderStats& stats) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "{\"draws\": %d, \"meshes\": %d, \"mesh_triangles\": %d, \"shadow_casters\": %d, "
-                  "\"ui_batches\": %d, \"ui_vertices\": %d, \"insets\": %d}",
-                  stats.drawCalls, stats.meshesDrawn, stats.meshTriangles, stats.shadowCasters, stats.uiBatches,
-                  stats.uiVertices, stats.insets);
+    std::snprintf(
+        text, sizeof text,
+        "{\"draws\": %d, \"meshes\": %d, \"meshes_hidden\": %d, \"mesh_triangles\": %d, \"shadow_casters\": %d, "
+        "\"ui_batches\": %d, \"ui_vertices\": %d, \"insets\": %d}",
+        stats.drawCalls, stats.meshesDrawn, stats.meshesHidden, stats.meshTriangles, stats.shadowCasters,
+        stats.uiBatches, stats.uiVertices, stats.insets);
     return text;
 }
 
