@@ -130,6 +130,8 @@ const void* IndexOffset(std::uint32_t first) {
 
 }  // namespace
 
+namespace {
+
 // Whether an opaque mesh showed at all when last drawn with a query, and in which view: while the view
 // (the camera and every opaque mesh, see MeshPass) stays the same, a mesh that showed nothing before
 // shows nothing again, and is left out. A query's answer is read frames later, never waited for.
@@ -140,6 +142,8 @@ struct Occlusion {
     bool hidden = false;
     std::uint64_t pendingKey = 0, answeredKey = 0, lastUsed = 0;
 };
+
+}  // namespace
 
 struct Renderer::Resources {
     // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
