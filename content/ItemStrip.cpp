@@ -103,7 +103,8 @@ ItemDragManager& BuildItemStrip(Engine::Scene& scene, Engine::Transform& screen,
     // Above the strip: where a dragged item is let go to be used.
     Engine::RectTransform& zone = UiBox(scene, "DropZone", screen, {0.5f, 0.0f}, {0.5f, 0.0f}, {1080, 1200}, {0, 360});
     Landscape(zone, {0.5f, 0.0f}, {0.5f, 0.0f}, {1920, 540}, {0, 340});
-    Picture(zone, art.clear, true);
+    // Only a place to let go: clear, so the renderer skips it rather than blend nothing over most of the screen.
+    Picture(zone, art.clear, true).SetColor(glm::vec4(0.0f));
     auto& finishTrigger = zone.GetGameObject().AddComponent<ItemFinishTrigger>();
     // Beneath the screen's buttons, which must stay tappable over it.
     zone.SetSiblingIndex(0);

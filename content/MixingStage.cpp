@@ -303,6 +303,7 @@ void BuildMixingStage(Engine::Scene& scene, ContentAssets& assets, const MixingS
     Engine::RectTransform& surface = UiFill(scene, "SwipePanel", screen);
     auto& surfaceImage = surface.GetGameObject().AddComponent<Engine::Image>();
     surfaceImage.sprite = art.clear;
+    surfaceImage.SetColor(glm::vec4(0.0f));  // only something to swipe on: skipped by the renderer, still hit
     auto& panel = surface.GetGameObject().AddComponent<SwipePanel>();
     surface.SetSiblingIndex(0);  // under the title bar
 

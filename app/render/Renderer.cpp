@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -146,6 +147,21 @@ struct Renderer::ProgramJob {
     Stage stage = Stage::WAITING;
 };
 
+namespace {
+
+// Whether an opaque mesh showed at all when last drawn with a query, and in which view: while the view
+// (the camera and every opaque mesh, see MeshPass) stays the same, a mesh that showed nothing before
+// shows nothing again, and is left out. A query's answer is read frames later, never waited for.
+struct Occlusion {
+    GLuint query = 0;
+    bool pending = false;   // a query is out, for the view pendingKey
+    bool answered = false;  // hidden is known for the view answeredKey
+    bool hidden = false;
+    std::uint64_t pendingKey = 0, answeredKey = 0, lastUsed = 0;
+};
+
+}  // namespace
+
 struct Renderer::Resources {
     // The lit meshes' program for each shadow mode (none, hard, soft) without flash lights, with them, and
     // with their paths on water too: index LitVariant(shadows, flashes); then the unlit meshes' (kUnlitVariant).
@@ -177,6 +193,7 @@ struct Renderer::Resources {
     // warmed by FinishStart; the rest follow over the frames after the first (MakeLaterPrograms), or are
     // made at once when a frame asks for one before its turn (Made): never drawn half-made.
     std::vector<ProgramJob> jobs;
+    std::map<std::pair<const Engine::MeshRenderer*, std::uint32_t>, Occlusion> occlusion;
     bool programsPending = false;  // begun by Start, not finished
     bool programsFailed = false;
     std::uint64_t framesDrawn = 0;
@@ -206,6 +223,7 @@ struct Renderer::Resources {
         Gl::DeleteBuffers(1, &particleIndices);
         Gl::DeleteFramebuffers(1, &glowFramebuffer);
         Gl::DeleteTextures(1, &glowTexture);
+        for (auto& [key, entry] : occlusion) Gl::DeleteQueries(1, &entry.query);
     }
 };
 
@@ -482,6 +500,7 @@ void Renderer::WarmUp(const std::vector<const ShaderProgram*>& programs) {
     Gl::DepthMask(GL_TRUE);
     Gl::Disable(GL_DEPTH_TEST);
     draw(r.ui, Through::UI);
+    draw(r.particles, Through::PARTICLES);  // an inset's sparks, over its sky
     Gl::BlendFunc(GL_ONE, GL_ONE);
     draw(r.glow);
     Gl::BlendEquation(GL_MAX);
@@ -836,9 +855,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     Gl::DepthFunc(GL_LEQUAL);
     Gl::CullFace(GL_BACK);
     const int shadowMode = !frame.fit.valid ? 0 : light->shadows == Engine::EnLightShadows::HARD ? 1 : 2;
-    const int flashes = frame.flashes.empty()                                      ? 0
-                        : settings.mirror && settings.mirrorStrength > 0.0f ? 2
-                                                                            : 1;
+    const int flashes = frame.flashes.empty() ? 0 : settings.mirror && settings.mirrorStrength > 0.0f ? 2 : 1;
     // The frame's uniforms go to a variant the first time this pass uses it.
     std::array<bool, std::tuple_size_v<decltype(r.lit)>> ready{};
     ShaderProgram* current = nullptr;
@@ -876,9 +893,49 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         Gl::Disable(GL_BLEND);
         Gl::DepthMask(GL_TRUE);
     }
+    // What decides where the opaque meshes show: the view, the insets' rectangles and every opaque mesh.
+    std::uint64_t view = 14695981039346656037ull;
+    if (!transparent) {
+        Mix(view, frame.viewProjection);
+        Mix(view, frame.viewWidth);
+        Mix(view, frame.viewHeight);
+        for (const PixelRect& at :
+             InsetRects(frame.scene, Engine::Camera::Insets(frame.scene), frame.width, frame.height))
+            Mix(view, at);
+        for (const DrawItem& item : r.items) {
+            if (!item.visible || item.material->transparent) continue;
+            Mix(view, item.mesh->Id());
+            Mix(view, item.mesh->Version());
+            Mix(view, item.range.indexStart);
+            Mix(view, item.range.indexCount);
+            Mix(view, item.model);
+            Mix(view, item.material->doubleSided);
+        }
+    }
     for (const DrawItem& item : r.items) {
         if (!item.visible || item.material->transparent != transparent) continue;
         const Engine::Material& material = *item.material;
+        Occlusion* seen = nullptr;
+        if (!transparent) {
+            seen = &r.occlusion[{item.renderer, item.range.indexStart}];
+            seen->lastUsed = r.framesDrawn;
+            if (seen->pending) {
+                GLuint available = GL_FALSE;
+                Gl::GetQueryObjectuiv(seen->query, GL_QUERY_RESULT_AVAILABLE, &available);
+                if (available == GL_TRUE) {
+                    GLuint any = 1;
+                    Gl::GetQueryObjectuiv(seen->query, GL_QUERY_RESULT, &any);
+                    seen->pending = false;
+                    seen->answered = true;
+                    seen->hidden = any == 0;
+                    seen->answeredKey = seen->pendingKey;
+                }
+            }
+            if (seen->answered && seen->hidden && seen->answeredKey == view) {
+                ++stats.meshesHidden;
+                continue;
+            }
+        }
         const MeshCache::Entry* entry = r.meshes.Bind(*item.mesh);
         if (!entry) continue;
         if (material.doubleSided) {
@@ -888,7 +945,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         }
         // A mirroring transform turns the winding around.
         Gl::FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-        ShaderProgram& lit = use(material.unlit                   ? kUnlitVariant
+        ShaderProgram& lit = use(material.unlit                  ? kUnlitVariant
                                  : item.renderer->receiveShadows ? LitVariant(shadowMode, flashes)
                                                                  : LitVariant(0, flashes));
         lit.Set("u_model", item.model);
@@ -898,14 +955,36 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
         lit.Set("u_smoothness", std::clamp(material.smoothness, 0.0f, 1.0f));
         lit.Set("u_uvTransform", material.GetVector(Engine::Material::MAIN_TEX_ST, glm::vec4(1, 1, 0, 0)));
         Gl::BindTexture(GL_TEXTURE_2D, r.textures.Get(material.MainTexture()));
+        // Asked again only when there is no answer for this view yet and none on the way.
+        const bool ask = seen && !seen->pending && !(seen->answered && seen->answeredKey == view);
+        if (ask) {
+            if (!seen->query) Gl::GenQueries(1, &seen->query);
+            Gl::BeginQuery(GL_ANY_SAMPLES_PASSED, seen->query);
+        }
         Gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                          IndexOffset(item.range.indexStart));
+        if (ask) {
+            Gl::EndQuery(GL_ANY_SAMPLES_PASSED);
+            seen->pending = true;
+            seen->pendingKey = view;
+        }
         ++stats.drawCalls;
         ++stats.meshesDrawn;
+        stats.meshTriangles += static_cast<int>(item.range.indexCount / 3);
     }
     Gl::FrontFace(GL_CCW);
     Gl::Disable(GL_BLEND);
     Gl::DepthMask(GL_TRUE);
+    // Meshes gone for a while give their queries back.
+    if (!transparent && r.framesDrawn % 600 == 599)
+        for (auto it = r.occlusion.begin(); it != r.occlusion.end();) {
+            if (r.framesDrawn - it->second.lastUsed < 600) {
+                ++it;
+                continue;
+            }
+            Gl::DeleteQueries(1, &it->second.query);
+            it = r.occlusion.erase(it);
+        }
 }
 
 // Every particle and trail of every system in one draw, after the meshes so
@@ -1039,7 +1118,8 @@ void Renderer::AddGlow(Frame& frame) {
     Resources& r = *gpu;
     if (!frame.glowReady) return;
     // Only where the glow can reach: the rest of the view would add zero.
-    const PixelRect reach = GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
+    const PixelRect reach =
+        GlowReach(frame.glow, frame.sparks, frame.viewProjection, frame.viewWidth, frame.viewHeight);
     if (reach.Empty()) return;
     Gl::Enable(GL_SCISSOR_TEST);
     Gl::Scissor(reach.x, reach.y, reach.width, reach.height);
@@ -1125,10 +1205,13 @@ void Renderer::InsetPass(Frame& frame) {
         Gl::Viewport(at.x, at.y, at.width, at.height);
         Gl::Scissor(at.x, at.y, at.width, at.height);
         Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        Gl::DepthMask(GL_TRUE);
-        const glm::vec4 clear = camera->backgroundColor;
-        Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
-        Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky covers the whole rectangle, so it needs no clear under it; nor does depth, which
+        // nothing here writes (a scissored clear is a full draw of the rectangle on software GL).
+        if (!frame.settings.drawSky) {
+            const glm::vec4 clear = camera->backgroundColor;
+            Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+            Gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
         ++stats.insets;
         const glm::mat4 viewProjection = camera->ViewProjectionMatrix();
         Gl::Disable(GL_CULL_FACE);
@@ -1148,8 +1231,8 @@ void Renderer::InsetPass(Frame& frame) {
         const auto& vertices = r.particleBuilder.Vertices();
         const auto& indices = r.particleBuilder.Indices();
         if (indices.empty()) continue;
-        Gl::Enable(GL_DEPTH_TEST);
-        Gl::DepthFunc(GL_LEQUAL);
+        // Against an empty depth buffer every spark would pass: no test at all draws the same.
+        Gl::Disable(GL_DEPTH_TEST);
         Gl::Enable(GL_BLEND);
         Gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         Gl::DepthMask(GL_FALSE);
@@ -1188,6 +1271,7 @@ void Renderer::UiPass(Frame& frame) {
     Gl::BindFramebuffer(GL_FRAMEBUFFER, frame.target);
     Gl::Viewport(0, 0, frame.width, frame.height);
     const auto& vertices = r.uiBuilder.Vertices();
+    stats.uiVertices = static_cast<int>(vertices.size());
     if (vertices.empty()) return;
     const Engine::Platform& platform = frame.scene.GetPlatform();
     const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight()));

@@ -30,6 +30,7 @@ struct PassTimes {
 struct RenderStats {
     int drawCalls = 0;
     int meshesDrawn = 0;    // sub-meshes in the camera's view
+    int meshesHidden = 0;   // of those, left out: the same view showed nothing of them before
     int shadowCasters = 0;  // sub-meshes in the shadow map
     int uiBatches = 0;
     int particleSprites = 0;  // particles drawn, all in one draw call with the trails
@@ -48,6 +49,8 @@ struct RenderStats {
     int glowDrawCalls = 0;        // of the glow around bright sparks (among drawCalls); 0: no glow
     int insets = 0;          // cameras drawn over the main view, into their viewports
     int insetParticles = 0;  // particles those drew
+    int meshTriangles = 0;   // of the sub-meshes drawn in the camera's view
+    int uiVertices = 0;      // of the UI, all canvases
 };
 
 // Draws what a scene describes with OpenGL 3.3 core (the GLES 3.0 subset):

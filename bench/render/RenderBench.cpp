@@ -191,9 +191,23 @@ std::string PassBreakdown(App::Renderer& renderer, const std::function<void()>& 
     return json + "}";
 }
 
+// What one frame drew, as a JSON object.
+std::string Counts(const App::RenderStats& stats) {
+    char text[256];
+    std::snprintf(
+        text, sizeof text,
+        "{\"draws\": %d, \"meshes\": %d, \"meshes_hidden\": %d, \"mesh_triangles\": %d, \"shadow_casters\": %d, "
+        "\"ui_batches\": %d, \"ui_vertices\": %d, \"insets\": %d}",
+        stats.drawCalls, stats.meshesDrawn, stats.meshesHidden, stats.meshTriangles, stats.shadowCasters,
+        stats.uiBatches, stats.uiVertices, stats.insets);
+    return text;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --game-only: the floor and the game's frames, for a quick look (the sky and the show left at zero).
+    const bool gameOnly = argc > 1 && std::string(argv[1]) == "--game-only";
     std::string error;
     auto window = App::DesktopWindow::Open({.width = kWidth, .height = kHeight, .vsync = false}, &error);
     if (!window) {
@@ -238,7 +252,7 @@ int main() {
     int craftingFrames = 0, craftingRedraws = 0, previewParticles = 0;
     double crafting = 0.0, craftingLow = 0.0, craftingPaired = 0.0, craftingBare = 0.0, launch = 0.0, launchLow = 0.0,
            launchGlow = 0.0, launchNoGlow = 0.0, craftingCpu = 0.0, launchCpu = 0.0;
-    std::string craftingPasses = "{}", launchPasses = "{}";
+    std::string craftingPasses = "{}", launchPasses = "{}", craftingCounts = "{}", launchCounts = "{}";
     std::size_t launchParticles = 0;
     if (playUntil([&] { return stages && stages->GetCurrentStageName() == "StageFilling"; }, 20000)) {
         playUntil([] { return false; }, 90);  // the camera settles on the table
@@ -247,6 +261,7 @@ int main() {
         crafting = MeasureFrames(*window, drawGame, tickGame);
         craftingCpu = lastCpuMs;
         previewParticles = renderer->Stats().insetParticles;
+        craftingCounts = Counts(renderer->Stats());
         craftingFrames = kWarmUp + kMeasured;
         craftingRedraws = shadowRedraws;
         craftingPasses = PassBreakdown(*renderer, drawGame, tickGame);
@@ -267,53 +282,59 @@ int main() {
         launch = MeasureFrames(*window, drawGame, tickGame);
         launchCpu = lastCpuMs;
         launchParticles = BenchSupport::LiveParticles(game);
+        launchCounts = Counts(renderer->Stats());
         launchPasses = PassBreakdown(*renderer, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::LOW;
         launchLow = MeasureFrames(*window, drawGame, tickGame);
         quality = Engine::EnGraphicsQuality::HIGH;
-        std::tie(launchGlow, launchNoGlow) = MeasureShownAndHidden(*window, drawGame, tickGame,
-                                                                  [&](bool on) { renderer->SetGlowAllowed(on); });
+        std::tie(launchGlow, launchNoGlow) =
+            MeasureShownAndHidden(*window, drawGame, tickGame, [&](bool on) { renderer->SetGlowAllowed(on); });
     }
 
-    Engine::Scene sky;
-    sky.GetPlatform().SetScreenSize(size.x, size.y);
-    const std::size_t skyParticles = BenchSupport::BuildBusySky(sky);
-    for (int i = 0; i < 30; ++i) sky.Tick(kFrame);
-    sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::HIGH;
-    const double skyMs = MeasureFrames(
-        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
-    const double skyCpu = lastCpuMs;
-    // What the glow around the sparks costs at the busiest.
-    const auto [skyGlowMs, skyNoGlowMs] = MeasureShownAndHidden(
-        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); },
-        [&](bool on) { renderer->SetGlowAllowed(on); });
-    sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::LOW;
-    const double skyLowMs = MeasureFrames(
-        *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
-
-    // The heaviest show: every shelf full of the heaviest firework, drawn once all are up.
-    Engine::Scene showScene;
-    showScene.GetPlatform().SetScreenSize(size.x, size.y);
-    Fireworks::Content::BuildGameScene(showScene);
-    for (int i = 0; i < 180; ++i) showScene.Tick(kFrame);
+    double skyMs = 0.0, skyCpu = 0.0, skyGlowMs = 0.0, skyNoGlowMs = 0.0, skyLowMs = 0.0;
+    std::size_t skyParticles = 0;
     double show = 0.0, showLow = 0.0;
     std::size_t showParticles = 0;
-    const BenchSupport::HeaviestShelf shelf = BenchSupport::FillShelvesWithTheHeaviest(showScene);
-    if (shelf.show) {
-        shelf.show->Play();
-        for (int i = 0; i < 60 * 60 && shelf.show->Launched() < shelf.show->Count(); ++i) showScene.Tick(kFrame);
-        // The last one's bursts among the others' last sparks.
-        for (int i = 0; i < 150; ++i) showScene.Tick(kFrame);
-        auto& showQuality = showScene.Service<Engine::GraphicsQuality>().quality;
-        const auto drawShow = [&] { renderer->Render(showScene, size.x, size.y); };
-        const auto tickShow = [&] { showScene.Tick(kFrame); };
-        showQuality = Engine::EnGraphicsQuality::HIGH;
-        showParticles = BenchSupport::LiveParticles(showScene);
-        show = MeasureFrames(*window, drawShow, tickShow);
-        showQuality = Engine::EnGraphicsQuality::LOW;
-        showLow = MeasureFrames(*window, drawShow, tickShow);
-    } else {
-        std::fprintf(stderr, "render bench: %s\n", shelf.error.c_str());
+    BenchSupport::HeaviestShelf shelf;
+    if (!gameOnly) {
+        Engine::Scene sky;
+        sky.GetPlatform().SetScreenSize(size.x, size.y);
+        skyParticles = BenchSupport::BuildBusySky(sky);
+        for (int i = 0; i < 30; ++i) sky.Tick(kFrame);
+        sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::HIGH;
+        skyMs = MeasureFrames(
+            *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+        skyCpu = lastCpuMs;
+        // What the glow around the sparks costs at the busiest.
+        std::tie(skyGlowMs, skyNoGlowMs) = MeasureShownAndHidden(
+            *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); },
+            [&](bool on) { renderer->SetGlowAllowed(on); });
+        sky.Service<Engine::GraphicsQuality>().quality = Engine::EnGraphicsQuality::LOW;
+        skyLowMs = MeasureFrames(
+            *window, [&] { renderer->Render(sky, size.x, size.y); }, [&] { sky.Tick(kFrame); });
+
+        // The heaviest show: every shelf full of the heaviest firework, drawn once all are up.
+        Engine::Scene showScene;
+        showScene.GetPlatform().SetScreenSize(size.x, size.y);
+        Fireworks::Content::BuildGameScene(showScene);
+        for (int i = 0; i < 180; ++i) showScene.Tick(kFrame);
+        shelf = BenchSupport::FillShelvesWithTheHeaviest(showScene);
+        if (shelf.show) {
+            shelf.show->Play();
+            for (int i = 0; i < 60 * 60 && shelf.show->Launched() < shelf.show->Count(); ++i) showScene.Tick(kFrame);
+            // The last one's bursts among the others' last sparks.
+            for (int i = 0; i < 150; ++i) showScene.Tick(kFrame);
+            auto& showQuality = showScene.Service<Engine::GraphicsQuality>().quality;
+            const auto drawShow = [&] { renderer->Render(showScene, size.x, size.y); };
+            const auto tickShow = [&] { showScene.Tick(kFrame); };
+            showQuality = Engine::EnGraphicsQuality::HIGH;
+            showParticles = BenchSupport::LiveParticles(showScene);
+            show = MeasureFrames(*window, drawShow, tickShow);
+            showQuality = Engine::EnGraphicsQuality::LOW;
+            showLow = MeasureFrames(*window, drawShow, tickShow);
+        } else {
+            std::fprintf(stderr, "render bench: %s\n", shelf.error.c_str());
+        }
     }
 
     std::printf(
@@ -324,11 +345,13 @@ int main() {
         "\"show_ms\": %.3f, \"show_low_ms\": %.3f, \"show_particles\": %zu, \"show_fireworks\": %d, "
         "\"sky_ms\": %.3f, \"sky_low_ms\": %.3f, \"sky_glow_ms\": %.3f, \"sky_no_glow_ms\": %.3f, "
         "\"sky_particles\": %zu, \"crafting_shadow_redraws\": \"%d of %d frames\", \"crafting_passes_ms\": %s, "
-        "\"launch_passes_ms\": %s, \"floor_cpu_ms\": %.3f, \"crafting_cpu_ms\": %.3f, \"launch_cpu_ms\": %.3f, "
+        "\"launch_passes_ms\": %s, \"crafting_counts\": %s, \"launch_counts\": %s, \"floor_cpu_ms\": %.3f, "
+        "\"crafting_cpu_ms\": %.3f, \"launch_cpu_ms\": %.3f, "
         "\"sky_cpu_ms\": %.3f}\n",
         size.x, size.y, samples, renderer->Description().c_str(), floor, crafting, craftingLow, craftingPaired,
         craftingBare, previewParticles, launch, launchLow, launchGlow, launchNoGlow, launchParticles, show, showLow,
         showParticles, shelf.fireworks, skyMs, skyLowMs, skyGlowMs, skyNoGlowMs, skyParticles, craftingRedraws,
-        craftingFrames, craftingPasses.c_str(), launchPasses.c_str(), floorCpu, craftingCpu, launchCpu, skyCpu);
+        craftingFrames, craftingPasses.c_str(), launchPasses.c_str(), craftingCounts.c_str(), launchCounts.c_str(),
+        floorCpu, craftingCpu, launchCpu, skyCpu);
     return 0;
 }

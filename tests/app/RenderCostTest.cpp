@@ -84,3 +84,28 @@ TEST_F(RenderCost, LowGraphicsDrawsTheSceneSmallerAndKeepsTheUiSharp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderCost, MeshesHiddenInAStillViewAreLeftOutWithoutChangingAPixel) {
+    // Something moves: the view is new, so every mesh is drawn (and asked whether it showed).
+    Engine::GameObject* table = scene.Find("Table");
+    ASSERT_NE(table, nullptr);
+    const glm::vec3 at = table->GetTransform().Position();
+    table->GetTransform().SetPosition(at + glm::vec3(0.0f, 0.0f, -0.3f));
+    const Frame whole = Draw(scene);
+    EXPECT_EQ(Stats().meshesHidden, 0) << "left out on an answer for another view";
+
+    // Held still, the meshes behind the workshop's walls are left out once the answers are in.
+    Frame left;
+    for (int i = 0; i < 4 && Stats().meshesHidden == 0; ++i) left = Draw(scene);
+    ASSERT_GT(Stats().meshesHidden, 0) << "the meshes nobody sees were still drawn";
+    EXPECT_EQ(left.ShareDifferent(whole, Whole(whole), 0), 0.0);
+
+    // It moves back: all drawn again at once.
+    table->GetTransform().SetPosition(at);
+    Draw(scene);
+    EXPECT_EQ(Stats().meshesHidden, 0);
+}
+
+}  // namespace
