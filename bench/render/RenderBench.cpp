@@ -277,7 +277,10 @@ int main(int argc, char** argv) {
         quality = Engine::EnGraphicsQuality::LOW;
         craftingLow = MeasureFrames(*window, drawGame, tickGame);
     }
-    if (playUntil([&] { return BenchSupport::LiveParticles(game) > 300; }, 40000)) {
+    // In the launch stage: the crafting table's window of bursting sky alone can hold 300 sparks.
+    if (playUntil([&] {
+            return stages && stages->GetCurrentStageName() == "StageLaunch" && BenchSupport::LiveParticles(game) > 300;
+        }, 40000)) {
         quality = Engine::EnGraphicsQuality::HIGH;
         launch = MeasureFrames(*window, drawGame, tickGame);
         launchCpu = lastCpuMs;
