@@ -112,7 +112,7 @@ void PrintUsage(std::FILE* out) {
         "                 [--safe-area L,T,R,B] [--os TEXT] [--clips-dir DIR] [--help]\n"
         "  --size WxH         window size (default 540x960)\n"
         "  --data-dir DIR     folder of the save store (default: $XDG_DATA_HOME/fireworks-workshop)\n"
-        "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
+        "  --frames N         draw N frames of 1/60 s as fast as possible, then quit\n"
         "  --screenshot FILE  with --frames: write the last frame to FILE as PNG\n"
         "  --autoplay         a scripted player crafts and launches fireworks by itself\n"
         "  --safe-area L,T,R,B  pixels a phone's notch and corners cut from each edge (default 0,0,0,0)\n"
