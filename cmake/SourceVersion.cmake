@@ -1,0 +1,25 @@
+# Writes OUTPUT, a header defining MACRO as the version of some code: a hash of
+# SALT (what else decides its output, such as the compiler) and of the sources
+# listed in LIST, one path a line. Run as a build step (cmake -P); the header is
+# only rewritten when the hash changes, so an unrelated edit rebuilds nothing.
+file(STRINGS ${LIST} sources)
+set(all "")
+if(NOT SALT STREQUAL "")
+    set(all "${SALT}\n")
+endif()
+foreach(source IN LISTS sources)
+    file(SHA256 ${source} one)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+    string(APPEND all "${name} ${one}\n")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING ${version} 0 16 version)
+set(text "#pragma once\n// Made by cmake/SourceVersion.cmake from ${WHAT}.\n#define ${MACRO} \"${version}\"\n")
+if(EXISTS ${OUTPUT})
+    file(READ ${OUTPUT} old)
+else()
+    set(old "")
+endif()
+if(NOT old STREQUAL text)
+    file(WRITE ${OUTPUT} "${text}")
+endif()
