@@ -78,6 +78,7 @@ struct DrawItem {
     Engine::Bounds bounds;  // world space, of the whole mesh
     bool visible;
     float depth;  // along the camera's view, for sorting the transparent
+    float farDepth;  // of the bounds' farthest corner, for sorting the opaque
 };
 
 // The six planes of a view-projection's frustum, pointing inwards (Gribb and Hartmann).
@@ -718,10 +719,13 @@ void Renderer::GatherItems(Frame& frame) {
         const Engine::Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
         const bool visible = Intersects(planes, bounds);
         const float depth = glm::dot(bounds.Center() - eye, forward);
+        const glm::vec3 halfSize = bounds.Size() * 0.5f;
+        const float farDepth = depth + glm::dot(halfSize, glm::abs(forward));
         const auto& subMeshes = renderer->mesh->SubMeshes();
         for (std::size_t i = 0; i < subMeshes.size(); ++i)
             if (const Engine::Material* material = renderer->MaterialFor(i))
-                r.items.push_back({renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth});
+                r.items.push_back(
+                    {renderer, renderer->mesh, material, subMeshes[i], model, bounds, visible, depth, farDepth});
     }
 }
 
@@ -849,7 +853,7 @@ void Renderer::MeshPass(Frame& frame, bool transparent) {
     if (!transparent)
         std::stable_sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material->transparent != b.material->transparent) return !a.material->transparent;
-            return a.material->transparent ? a.depth > b.depth : a.depth < b.depth;
+            return a.material->transparent ? a.depth > b.depth : a.farDepth < b.farDepth;
         });
     Gl::Enable(GL_DEPTH_TEST);
     Gl::DepthFunc(GL_LEQUAL);
