@@ -96,6 +96,8 @@ bool CanWriteInto(const std::string& dir, std::string* error) {
 [[noreturn]] void LeaveQuickly(int status) {
     std::fflush(nullptr);
 #ifdef FW_WHOLE_EXIT
+    // The whole exit tears down the tables the sound threads read: they end first.
+    Fireworks::Content::Sounds::SharedMaker().Stop();
     std::exit(status);
 #else
     std::_Exit(status);
@@ -185,6 +187,11 @@ int main(int argc, char** argv) {
     Fireworks::Content::Sounds::SharedMaker().UseCache(dataDir);
     Fireworks::Content::Sounds::SharedMaker().MakeInBackground(
         Fireworks::Content::Sounds::SoundMaker::BackgroundThreads());
+    // A failure from here on returns from main, whose exit tears down the tables those threads
+    // read: they end first.
+    struct StopSoundsOnReturn {
+        ~StopSoundsOnReturn() { Fireworks::Content::Sounds::SharedMaker().Stop(); }
+    } stopSounds;
     // Held so that the exit can end it before the rest (see LeaveQuickly).
     auto ownedScene = std::make_unique<Engine::Scene>();
     Engine::Scene& scene = *ownedScene;
