@@ -9,6 +9,7 @@
 
 #include "SoundVersion.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ByteFields.h"
 #include "engine/core/Checksum.h"
 
 namespace Fireworks::Content::Sounds {
@@ -21,43 +22,6 @@ constexpr char kMagic[4] = {'F', 'W', 'S', 'B'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::size_t kChecksumBytes = 8;
 constexpr const char* kFileName = "sounds.cache";
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
-    PutU32(out, static_cast<std::uint32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-}
-
-// Reads forward through a cache, refusing to step past its end.
-struct Reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-    bool ok = true;
-
-    std::uint32_t U32() {
-        if (!ok || bytes.size() - at < 4) {
-            ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + static_cast<std::size_t>(i)]) << (8 * i);
-        at += 4;
-        return v;
-    }
-    std::string_view Bytes(std::size_t count) {
-        if (!ok || bytes.size() - at < count) {
-            ok = false;
-            return {};
-        }
-        const std::string_view out(reinterpret_cast<const char*>(bytes.data() + at), count);
-        at += count;
-        return out;
-    }
-    std::string_view Text() { return Bytes(U32()); }
-};
 
 std::optional<std::vector<Clip>> Refuse(std::string* why, std::string reason) {
     if (why) *why = std::move(reason);
@@ -84,15 +48,15 @@ std::vector<std::uint8_t> EncodeCache(std::span<const Clip> clips, std::string_v
     std::vector<std::uint8_t> out;
     out.reserve(sampleBytes + 4096);
     out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
-    PutU32(out, kFormat);
-    PutText(out, version);
-    PutU32(out, static_cast<std::uint32_t>(clips.size()));
+    Engine::PutU32(out, kFormat);
+    Engine::PutText(out, version);
+    Engine::PutU32(out, static_cast<std::uint32_t>(clips.size()));
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        PutText(out, recipes[i].key);
-        PutText(out, clips[i]->Name());
-        PutU32(out, static_cast<std::uint32_t>(clips[i]->Channels()));
-        PutU32(out, static_cast<std::uint32_t>(clips[i]->Frequency()));
-        PutU32(out, static_cast<std::uint32_t>(clips[i]->Data16().size()));
+        Engine::PutText(out, recipes[i].key);
+        Engine::PutText(out, clips[i]->Name());
+        Engine::PutU32(out, static_cast<std::uint32_t>(clips[i]->Channels()));
+        Engine::PutU32(out, static_cast<std::uint32_t>(clips[i]->Frequency()));
+        Engine::PutU32(out, static_cast<std::uint32_t>(clips[i]->Data16().size()));
     }
     for (const Clip& clip : clips) {
         const auto* raw = reinterpret_cast<const std::uint8_t*>(clip->Data16().data());
@@ -108,7 +72,7 @@ std::optional<std::vector<Clip>> DecodeCache(std::span<const std::uint8_t> bytes
     if (bytes.size() < sizeof kMagic + kChecksumBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return Refuse(why, "not a sound cache");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - kChecksumBytes);
-    Reader reader{body, sizeof kMagic};
+    Engine::ByteReader reader{body, sizeof kMagic};
     const std::uint32_t format = reader.U32();
     const std::string_view madeBy = reader.Text();
     if (!reader.ok) return Refuse(why, "cut short");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/ByteFields.h"
 #include "engine/core/Checksum.h"
 
 namespace Engine {
@@ -11,15 +12,6 @@ namespace {
 constexpr char kMagic[4] = {'F', 'W', 'T', 'P'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::uint32_t kLargestSide = 16384;
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
-    PutU32(out, static_cast<std::uint32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-}
 
 // Pixels as runs: a byte n < 128 is followed by n + 1 literal pixels; a byte
 // n >= 128 by one pixel repeated n - 126 times. Drawn art is mostly flat
@@ -85,36 +77,6 @@ bool RunsAddUp(const std::uint8_t* in, std::size_t size, std::size_t bytes) {
     return out == bytes;
 }
 
-// Reads forward through a pack, refusing to step past its end.
-struct Reader {
-    const std::vector<std::uint8_t>& bytes;
-    std::size_t at;
-    std::size_t end;
-    bool ok = true;
-
-    std::uint32_t U32() {
-        if (end - at < 4) {
-            ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + static_cast<std::size_t>(i)]) << (8 * i);
-        at += 4;
-        return v;
-    }
-    bool Skip(std::size_t count) {
-        if (end - at < count) ok = false;
-        if (ok) at += count;
-        return ok;
-    }
-    std::string Text() {
-        const std::uint32_t size = U32();
-        const std::size_t from = at;
-        if (!ok || !Skip(size)) return {};
-        return std::string(reinterpret_cast<const char*>(bytes.data() + from), size);
-    }
-};
-
 std::optional<TexturePack> Refuse(std::string* why, std::string reason) {
     if (why) *why = std::move(reason);
     return std::nullopt;
@@ -159,16 +121,16 @@ std::optional<TexturePack> TexturePack::Decode(std::vector<std::uint8_t> bytes, 
         stored |= static_cast<std::uint64_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
     if (Checksum64(bytes.data(), body) != stored) return Refuse(why, "damaged or cut short (checksum)");
 
-    Reader read{bytes, 4, body};
+    ByteReader read{std::span<const std::uint8_t>(bytes).first(body), 4};
     if (read.U32() != kFormat) return Refuse(why, "another pack format");
-    const std::string version = read.Text();
+    const std::string version(read.Text());
     if (!read.ok || version != contentVersion)
         return Refuse(why, "made by other art code (version " + version + ", this game's is " +
                                std::string(contentVersion) + ")");
     TexturePack pack;
     const std::uint32_t count = read.U32();
     for (std::uint32_t n = 0; read.ok && n < count; ++n) {
-        std::string name = read.Text();
+        std::string name(read.Text());
         Entry entry;
         const std::uint32_t width = read.U32(), height = read.U32(), levels = read.U32();
         if (!read.ok || width < 1 || height < 1 || width > kLargestSide || height > kLargestSide || levels < 1 ||
